@@ -1,0 +1,31 @@
+// The game's command line (CLI11).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hollowrun {
+
+struct Options {
+  bool headless = false;
+  std::string scene;  // build index, scene name or scene file; empty: build index 0
+  int frames = 0;     // 0: run until quit (headless: 600)
+  float fixedDt = 1.0f / 60.0f;
+  uint64_t seed = 1;
+  std::string dataDir;
+  std::string logLevel = "info";
+  bool mobile = false;
+  bool windowed = false;
+  int width = 1280;
+  int height = 720;
+  std::string screenshot;
+  bool stats = false;
+  std::string record;
+  std::string replay;
+  bool progress = false;
+};
+
+// Returns -1 to go on, or the exit code (help printed, bad option).
+int parseOptions(int argc, char** argv, Options& options);
+
+}  // namespace hollowrun

@@ -1,0 +1,171 @@
+// Component and Behaviour: the pieces game and engine code attach to a GameObject.
+//
+// Component is anything attached to an object (a transform, a collider, a renderer, a script).
+// It has an enabled flag and the lifecycle calls awake() (once, when its object is first
+// active), onEnable()/onDisable() (each time it becomes active-and-enabled or stops being so)
+// and onDestroy(). Behaviour is a component the engine calls every frame: start() once before
+// its first update, update(), fixedUpdate(), lateUpdate(), and the physics and focus callbacks.
+// Behaviours run routines (C++20 coroutines, see routine.h) and scheduled member calls.
+//
+// The frame order and the exact rules are written down in engine/core/README.md.
+#pragma once
+
+#include "engine/core/fwd.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool compareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const { return activeAndEnabled_; }
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+
+  // The registered type (name, fields, operations); nullptr for unregistered types.
+  const TypeInfo* typeInfo() const;
+  std::string typeName() const;
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool activeAndEnabled_ = false;
+  bool awoken_ = false;
+  bool destroyed_ = false;
+};
+
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  virtual void start() {}
+  // The default implementations tell the engine the type has no such call, so it is never
+  // dispatched again for this object (an empty update costs nothing).
+  virtual void update() { hasUpdate_ = false; }
+  virtual void fixedUpdate() { hasFixedUpdate_ = false; }
+  virtual void lateUpdate() { hasLateUpdate_ = false; }
+
+  virtual void onTriggerEnter(Collider& other) {}
+  virtual void onTriggerExit(Collider& other) {}
+  virtual void onCollisionEnter(const Collision& collision) {}
+  virtual void onCollisionExit(const Collision& collision) {}
+  // The character capsule touched `hit` while moving (sent to the capsule's object).
+  virtual void onControllerColliderHit(const ControllerColliderHit& hit) {}
+  virtual void onApplicationFocus(bool focused) {}
+
+  // Routines: start one, stop one, stop all of this behaviour's. A routine runs at once until
+  // its first wait. Starting one on an inactive object logs a warning and does nothing.
+  struct RoutineId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+  };
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+  // Calls `method` after `delay` seconds of game time (scaled). Scheduled calls keep going while
+  // the behaviour is disabled or its object inactive, and end when it is destroyed.
+  template <class T>
+  void invoke(void (T::*method)(), float delay);
+  template <class T>
+  void invokeRepeating(void (T::*method)(), float firstDelay, float period);
+  // By operation name (through the reflection registry).
+  void invoke(std::string_view operation, float delay);
+  void invokeRepeating(std::string_view operation, float firstDelay, float period);
+  template <class T>
+  void cancelInvoke(void (T::*method)());
+  void cancelInvoke(std::string_view operation);
+  void cancelInvoke();  // all of this behaviour's
+  template <class T>
+  bool isInvoking(void (T::*method)()) const;
+  bool isInvoking(std::string_view operation) const;
+  bool isInvoking() const;
+
+ private:
+  friend class Engine;
+  void scheduleInvoke(std::string key, std::function<void()> call, float delay, float period);
+  template <class M>
+  static std::string methodKey(M method) {
+    std::string key(sizeof(M) + 1, '\0');
+    key[0] = '#';
+    std::memcpy(key.data() + 1, &method, sizeof(M));
+    return key;
+  }
+
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool hasUpdate_ = true;
+  bool hasFixedUpdate_ = true;
+  bool hasLateUpdate_ = true;
+  int listIndex_ = -1;  // position in the engine's behaviour list, -1 when not in it
+};
+
+template <class T>
+void Behaviour::invoke(void (T::*method)(), float delay) {
+  T* self = static_cast<T*>(this);
+  scheduleInvoke(methodKey(method), [self, method] { (self->*method)(); }, delay, -1.0f);
+}
+
+template <class T>
+void Behaviour::invokeRepeating(void (T::*method)(), float firstDelay, float period) {
+  T* self = static_cast<T*>(this);
+  scheduleInvoke(methodKey(method), [self, method] { (self->*method)(); }, firstDelay, period);
+}
+
+template <class T>
+void Behaviour::cancelInvoke(void (T::*method)()) {
+  cancelInvoke(std::string_view(methodKey(method)));
+}
+
+template <class T>
+bool Behaviour::isInvoking(void (T::*method)()) const {
+  return isInvoking(std::string_view(methodKey(method)));
+}
+
+}  // namespace engine
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+template <class T>
+T* Component::getComponent() const {
+  return gameObject_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+  return gameObject_->getComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::getComponentInParent() const {
+  return gameObject_->getComponentInParent<T>();
+}
+}  // namespace engine

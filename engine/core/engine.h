@@ -1,0 +1,226 @@
+// Engine: one running game world. It owns the game objects, the scenes, the module systems and
+// the frame loop, and runs one frame per tick() in the order written in engine/core/README.md.
+// Exactly one Engine is current at a time (the application's, or a test World's); the static
+// helpers (Time, SceneManager::instance(), destroy, instantiate, the finds) use it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/engine_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct EngineConfig {
+  bool headless = false;
+  float fixedDeltaTime = 0.02f;
+  bool deterministicLoading = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* current();
+  static Engine& require();  // current(), asserting there is one
+  const EngineConfig& config() const { return config_; }
+  bool headless() const { return config_.headless; }
+
+  // One frame with `unscaledDeltaTime` seconds of real time.
+  void tick(float unscaledDeltaTime);
+
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  SceneManager& scenes() { return *scenes_; }
+
+  // Systems
+  template <class T, class... Args>
+  T& addSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class F>
+  void forEachSystem(F&& f) {
+    for (auto& s : systems_) f(*s);
+  }
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Objects
+  GameObject* createGameObject(std::string name = "GameObject", Scene* scene = nullptr);
+  // Creates an object for a loader: lifecycle calls wait until finishConstruction().
+  GameObject* createUnderConstruction(std::string name, Scene* scene, bool asTemplate);
+  // Awakens and enables a hierarchy built with createUnderConstruction.
+  void finishConstruction(GameObject& root);
+  // Deep copy of a hierarchy; references into the copied hierarchy are remapped to the copy.
+  GameObject* instantiate(const GameObject& original, const Vector3* position = nullptr,
+                          const Quaternion* rotation = nullptr, Transform* parent = nullptr,
+                          bool worldPositionStays = true);
+  void destroy(Object* object, float delay = 0.0f);
+  void destroyImmediate(Object* object);
+  void dontDestroyOnLoad(GameObject& go);
+  // Destroys every object of `scene` now (onDisable, onDestroy).
+  void unloadScene(Scene& scene);
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  Scene& replaceActiveScene(std::string name, std::string path, int buildIndex);
+
+  // Finds: active objects only, never templates or objects being destroyed.
+  GameObject* find(std::string_view nameOrPath) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (GameObject* go : liveObjects(includeInactive))
+      if (T* c = go->getComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* go : liveObjects(includeInactive))
+      for (T* c : go->getComponents<T>()) out.push_back(c);
+    return out;
+  }
+  // Every object in the scenes (not templates), active or not when includeInactive.
+  std::vector<GameObject*> liveObjects(bool includeInactive = true) const;
+  size_t objectCount() const;  // objects in scenes, templates excluded
+
+  // Application focus, delivered to every active behaviour.
+  void sendApplicationFocus(bool focused);
+
+  // Routines and scheduled calls (used by Behaviour).
+  Behaviour::RoutineId startRoutine(Behaviour& owner, Routine routine);
+  void stopRoutine(Behaviour& owner, Behaviour::RoutineId id);
+  void stopAllRoutines(Behaviour& owner);
+  size_t runningRoutineCount() const;
+  void scheduleInvoke(Behaviour& owner, std::string key, std::function<void()> call, float delay,
+                      float period);
+  void cancelInvoke(Behaviour& owner, std::string_view key);  // empty key: all
+  bool isInvoking(const Behaviour& owner, std::string_view key) const;
+
+  // Runs `fn` as a callback of `c`: MissingReference and other exceptions are logged (once per
+  // component and field) and the frame goes on.
+  template <class F>
+  void guarded(Component* c, const char* callback, F&& fn) {
+    try {
+      fn();
+    } catch (const MissingReference& e) {
+      reportMissingReference(c, e, callback);
+    } catch (const std::exception& e) {
+      reportException(c, e, callback);
+    }
+  }
+  void reportMissingReference(Component* c, const MissingReference& e, const char* callback);
+  void reportException(Component* c, const std::exception& e, const char* callback);
+
+  // Lifecycle bookkeeping (used by GameObject and Component).
+  void refreshComponent(Component& c);
+  void componentAdded(Component& c);
+
+ private:
+  struct Invoke {
+    uint64_t id;
+    ObjectHandle owner;
+    std::string key;
+    std::function<void()> call;
+    double due;
+    float period;
+    bool cancelled = false;
+  };
+  struct PendingDestroy {
+    ObjectHandle object;
+    double due;
+  };
+
+  void runStarts();
+  void runFixedSteps();
+  template <class Call>
+  void dispatch(bool Behaviour::*has, Call call, const char* name);
+  void runRoutines();
+  void runInvokes();
+  void runDestructions();
+  void compactLists();
+  void destroyGameObjectNow(GameObject& go);
+  void destroyComponentNow(Component& c);
+  void markDestroying(GameObject& go);
+  void disableForDestroy(GameObject& go);
+  void callOnDestroy(GameObject& go);
+  void freeGameObject(GameObject* go);
+  void removeBehaviour(Behaviour& b);
+  void resumeTask(RoutineTask& task);
+  void finishTask(RoutineTask& task);
+
+  EngineConfig config_;
+  Engine* previous_ = nullptr;
+  TimeState time_;
+  double fixedAccumulator_ = 0.0;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // all objects; null after removal
+  size_t liveObjectCount_ = 0;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> templates_;
+
+  std::vector<Behaviour*> behaviours_;  // started behaviours, creation order; null when removed
+  std::vector<ObjectHandle> startQueue_;
+  std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  uint64_t nextTaskId_ = 1;
+  std::vector<Invoke> invokes_;
+  uint64_t nextInvokeId_ = 1;
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::set<std::pair<uint64_t, std::string>> reportedMissing_;
+  bool needsCompaction_ = false;
+};
+
+// Shorthands for game code; they act on the current engine.
+GameObject* instantiate(const GameObject& original);
+GameObject* instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject* instantiate(const GameObject& original, Transform* parent, bool worldPositionStays = false);
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T* instantiate(const T& component, const Vector3& position, const Quaternion& rotation,
+               Transform* parent = nullptr) {
+  GameObject* go = instantiate(component.gameObject(), position, rotation, parent);
+  return go ? go->getComponent<T>() : nullptr;
+}
+void destroy(Object* object, float delay = 0.0f);
+inline void destroy(Object& object, float delay = 0.0f) { destroy(&object, delay); }
+void dontDestroyOnLoad(GameObject& go);
+GameObject* findGameObject(std::string_view nameOrPath);
+GameObject* findWithTag(std::string_view tag);
+std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+  return Engine::require().findObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+  return Engine::require().findObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine
