@@ -69,10 +69,11 @@ class Behaviour : public Component {
 
   virtual void start() {}
   // The default implementations tell the engine the type has no such call, so it is never
-  // dispatched again for this object (an empty update costs nothing).
-  virtual void update() { hasUpdate_ = false; }
-  virtual void fixedUpdate() { hasFixedUpdate_ = false; }
-  virtual void lateUpdate() { hasLateUpdate_ = false; }
+  // dispatched again for this object (an empty update costs nothing). An override must not
+  // call the base version.
+  virtual void update() { dropCall(1); }
+  virtual void fixedUpdate() { dropCall(2); }
+  virtual void lateUpdate() { dropCall(3); }
 
   virtual void onTriggerEnter(Collider& other) {}
   virtual void onTriggerExit(Collider& other) {}
@@ -113,6 +114,8 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   void scheduleInvoke(std::string key, std::function<void()> call, float delay, float period);
+  // Called by the empty default update/fixedUpdate/lateUpdate: this type has no such call.
+  void dropCall(int list);
   template <class M>
   static std::string methodKey(M method) {
     std::string key(sizeof(M) + 1, '\0');
@@ -126,7 +129,9 @@ class Behaviour : public Component {
   bool hasUpdate_ = true;
   bool hasFixedUpdate_ = true;
   bool hasLateUpdate_ = true;
-  int listIndex_ = -1;  // position in the engine's behaviour list, -1 when not in it
+  // Position in each of the engine's call lists (all, update, fixedUpdate, lateUpdate); -1 when
+  // not in it.
+  int listIndex_[4] = {-1, -1, -1, -1};
 };
 
 template <class T>

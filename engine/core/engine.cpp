@@ -70,12 +70,12 @@ void Engine::tick(float unscaledDeltaTime) {
 
   runStarts();     // 3
   runFixedSteps(); // 4
-  dispatch(&Behaviour::hasUpdate_, [](Behaviour* b) { b->update(); }, "update");  // 5
+  dispatch(kUpdate, &Behaviour::hasUpdate_, [](Behaviour* b) { b->update(); }, "update");  // 5
   runRoutines();   // 6
   runInvokes();
   for (auto& s : systems_) s->animate(time_.deltaTime);  // 7
   for (auto& s : systems_) s->navigate(time_.deltaTime);
-  dispatch(&Behaviour::hasLateUpdate_, [](Behaviour* b) { b->lateUpdate(); }, "lateUpdate");  // 8
+  dispatch(kLateUpdate, &Behaviour::hasLateUpdate_, [](Behaviour* b) { b->lateUpdate(); }, "lateUpdate");  // 8
   runDestructions();  // 9
   scenes_->processPending();
   compactLists();
@@ -92,8 +92,11 @@ void Engine::runStarts() {
     b->startQueued_ = false;
     if (b->started_ || b->destroyed_ || !b->activeAndEnabled_) continue;
     b->started_ = true;
-    b->listIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(b);
+    if (dispatching_ == 0) {
+      b->listIndex_[kAll] = static_cast<int>(lists_[kAll].size());
+      lists_[kAll].push_back(b);
+    }
+    addToCallLists(*b);
     guarded(b, "start", [b] { b->start(); });
   }
   startQueue_.clear();
@@ -107,31 +110,84 @@ void Engine::runFixedSteps() {
     fixedAccumulator_ -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    dispatch(&Behaviour::hasFixedUpdate_, [](Behaviour* b) { b->fixedUpdate(); }, "fixedUpdate");
+    dispatch(kFixedUpdate, &Behaviour::hasFixedUpdate_, [](Behaviour* b) { b->fixedUpdate(); }, "fixedUpdate");
     for (auto& s : systems_) s->physicsStep(static_cast<float>(step));
     time_.inFixedStep = false;
   }
 }
 
 template <class Call>
-void Engine::dispatch(bool Behaviour::*has, Call call, const char* name) {
-  // Behaviours started during this pass wait for the next frame; the try block sits outside
-  // the loop so the common path pays nothing for it.
-  const size_t n = behaviours_.size();
-  size_t i = 0;
-  while (i < n) {
+void Engine::dispatch(CallList which, bool Behaviour::*has, Call call, const char* name) {
+  // The update lists hold only active-and-enabled behaviours whose type has the call, and they
+  // do not grow while walked, so the loop checks nothing but a removed slot. Behaviours started
+  // or enabled during this pass wait for the next frame. The try block sits outside the loop so
+  // the common path pays nothing for it.
+  ++dispatching_;
+  std::vector<Behaviour*>& list = lists_[which];
+  Behaviour** const begin = list.data();
+  Behaviour** const end = begin + list.size();
+  Behaviour** p = begin;
+  while (p != end) {
     try {
-      for (; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->activeAndEnabled_ && b->*has) call(b);
+      for (; p != end; ++p) {
+        Behaviour* b = *p;
+        if (!b) continue;
+        if (which == kAll && !(b->activeAndEnabled_ && b->*has)) continue;
+        call(b);
       }
     } catch (const MissingReference& e) {
-      reportMissingReference(behaviours_[i], e, name);
-      ++i;
+      reportMissingReference(*p, e, name);
+      ++p;
     } catch (const std::exception& e) {
-      reportException(behaviours_[i], e, name);
-      ++i;
+      reportException(*p, e, name);
+      ++p;
     }
+  }
+  if (--dispatching_ == 0) {
+    for (auto [k, b] : pendingListAdds_) {
+      if (!b) continue;
+      b->listIndex_[k] = static_cast<int>(lists_[k].size());
+      lists_[k].push_back(b);
+    }
+    pendingListAdds_.clear();
+  }
+}
+
+void Engine::dropCall(Behaviour& b, int list) {
+  int index = b.listIndex_[list];
+  if (index >= 0) {
+    lists_[list][static_cast<size_t>(index)] = nullptr;
+    b.listIndex_[list] = -1;
+    needsCompaction_ = true;
+  }
+}
+
+void Engine::addToCallLists(Behaviour& b) {
+  bool Behaviour::*flags[4] = {nullptr, &Behaviour::hasUpdate_, &Behaviour::hasFixedUpdate_,
+                               &Behaviour::hasLateUpdate_};
+  for (int k = kUpdate; k <= kLateUpdate; ++k) {
+    if (b.listIndex_[k] != -1 || !(b.*flags[k])) continue;
+    if (dispatching_ > 0) {
+      b.listIndex_[k] = kPendingSlot;
+      pendingListAdds_.push_back({k, &b});
+      continue;
+    }
+    b.listIndex_[k] = static_cast<int>(lists_[k].size());
+    lists_[k].push_back(&b);
+  }
+}
+
+void Engine::removeFromCallLists(Behaviour& b) {
+  for (int k = kUpdate; k <= kLateUpdate; ++k) {
+    int index = b.listIndex_[k];
+    if (index == kPendingSlot) {
+      for (auto& entry : pendingListAdds_)
+        if (entry.first == k && entry.second == &b) entry.second = nullptr;
+    } else if (index >= 0) {
+      lists_[k][static_cast<size_t>(index)] = nullptr;
+      needsCompaction_ = true;
+    }
+    b.listIndex_[k] = -1;
   }
 }
 
@@ -157,12 +213,14 @@ void Engine::refreshComponent(Component& c) {
   if (now == c.activeAndEnabled_) return;
   c.activeAndEnabled_ = now;
   if (now) {
+    if (b && b->started_) addToCallLists(*b);
     guarded(&c, "onEnable", [&c] { c.onEnable(); });
     if (b && !b->started_ && !b->startQueued_ && b->activeAndEnabled_) {
       b->startQueued_ = true;
       startQueue_.push_back(b->handle());
     }
   } else {
+    if (b) removeFromCallLists(*b);
     guarded(&c, "onDisable", [&c] { c.onDisable(); });
   }
 }
@@ -315,12 +373,14 @@ void Engine::markDestroying(GameObject& go) {
 void Engine::disableForDestroy(GameObject& root) {
   forSubtree(root, [this](GameObject& g) {
     for (auto& c : g.components_) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
       if (c->activeAndEnabled_) {
         c->activeAndEnabled_ = false;
+        if (b) removeFromCallLists(*b);
         Component* raw = c.get();
         guarded(raw, "onDisable", [raw] { raw->onDisable(); });
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (b) {
         stopAllRoutines(*b);
         cancelInvoke(*b, {});
       }
@@ -392,9 +452,10 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::removeBehaviour(Behaviour& b) {
-  if (b.listIndex_ >= 0) {
-    behaviours_[static_cast<size_t>(b.listIndex_)] = nullptr;
-    b.listIndex_ = -1;
+  removeFromCallLists(b);
+  if (b.listIndex_[kAll] >= 0) {
+    lists_[kAll][static_cast<size_t>(b.listIndex_[kAll])] = nullptr;
+    b.listIndex_[kAll] = -1;
     needsCompaction_ = true;
   }
 }
@@ -412,14 +473,17 @@ void Engine::runDestructions() {
 void Engine::compactLists() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
-  size_t w = 0;
-  for (size_t r = 0; r < behaviours_.size(); ++r) {
-    if (!behaviours_[r]) continue;
-    behaviours_[r]->listIndex_ = static_cast<int>(w);
-    behaviours_[w++] = behaviours_[r];
+  for (int k = 0; k < 4; ++k) {
+    auto& list = lists_[k];
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      if (!list[r]) continue;
+      list[r]->listIndex_[k] = static_cast<int>(w);
+      list[w++] = list[r];
+    }
+    list.resize(w);
   }
-  behaviours_.resize(w);
-  w = 0;
+  size_t w = 0;
   for (size_t r = 0; r < objects_.size(); ++r) {
     if (!objects_[r]) continue;
     objects_[r]->storeIndex_ = w;
@@ -515,7 +579,7 @@ std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) co
 }
 
 void Engine::sendApplicationFocus(bool focused) {
-  dispatch(&Behaviour::started_, [focused](Behaviour* b) { b->onApplicationFocus(focused); },
+  dispatch(kAll, &Behaviour::started_, [focused](Behaviour* b) { b->onApplicationFocus(focused); },
            "onApplicationFocus");
 }
 

@@ -137,6 +137,7 @@ class Engine {
 
   // Lifecycle bookkeeping (used by GameObject and Component).
   void refreshComponent(Component& c);
+  void dropCall(Behaviour& b, int list);
   void componentAdded(Component& c);
 
  private:
@@ -156,8 +157,10 @@ class Engine {
 
   void runStarts();
   void runFixedSteps();
+  enum CallList { kAll = 0, kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 3 };
+  static constexpr int kPendingSlot = -2;
   template <class Call>
-  void dispatch(bool Behaviour::*has, Call call, const char* name);
+  void dispatch(CallList list, bool Behaviour::*has, Call call, const char* name);
   void runRoutines();
   void runInvokes();
   void runDestructions();
@@ -169,6 +172,8 @@ class Engine {
   void callOnDestroy(GameObject& go);
   void freeGameObject(GameObject* go);
   void removeBehaviour(Behaviour& b);
+  void addToCallLists(Behaviour& b);
+  void removeFromCallLists(Behaviour& b);
   void resumeTask(RoutineTask& task);
   void finishTask(RoutineTask& task);
 
@@ -185,7 +190,12 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> templates_;
 
-  std::vector<Behaviour*> behaviours_;  // started behaviours, creation order; null when removed
+  // Started behaviours in creation order, one list per call; null where one was removed. A
+  // behaviour leaves a list for good when its type turns out not to have that call.
+  std::vector<Behaviour*> lists_[4];
+  // While a list is being walked it never grows (its storage stays put); additions wait here.
+  int dispatching_ = 0;
+  std::vector<std::pair<int, Behaviour*>> pendingListAdds_;
   std::vector<ObjectHandle> startQueue_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   uint64_t nextTaskId_ = 1;

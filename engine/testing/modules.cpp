@@ -1,13 +1,33 @@
 #include "engine/testing/modules.h"
 
 #include "engine/core/engine.h"
+#include "engine/io/asset_database.h"
+
+#if HOLLOWRUN_HAS_STORAGE
+#include "engine/storage/prefs.h"
+#endif
+#if HOLLOWRUN_HAS_I18N
+#include "engine/i18n/localization.h"
+#endif
 
 namespace engine {
 
 void registerModuleTypes() {}
 
-void installHeadlessModules(Engine& engine, const std::filesystem::path& dataDir) {}
+void installHeadlessModules(Engine& engine, const std::filesystem::path& dataDir) {
+#if HOLLOWRUN_HAS_STORAGE
+  Prefs::open(dataDir);
+#endif
+#if HOLLOWRUN_HAS_I18N
+  Localization::reset();
+  Localization::setAssetsRoot(AssetDatabase::instance().root());
+#endif
+}
 
-void uninstallHeadlessModules(Engine& engine) {}
+void uninstallHeadlessModules(Engine& engine) {
+#if HOLLOWRUN_HAS_STORAGE
+  Prefs::close();
+#endif
+}
 
 }  // namespace engine

@@ -1,0 +1,51 @@
+# Runs the synthesiser twice into fresh folders and compares every file byte for byte with the
+# other run and with the committed set. Fails naming each file that differs.
+# Inputs: SYNTH (the tool), WORK_DIR (scratch folder), COMMITTED_DIR (assets/audio).
+foreach(var SYNTH WORK_DIR COMMITTED_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_determinism.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+foreach(run first second)
+  execute_process(COMMAND ${SYNTH} --out ${WORK_DIR}/${run}
+                  RESULT_VARIABLE result OUTPUT_QUIET)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The synthesiser failed on the ${run} run (exit ${result})")
+  endif()
+endforeach()
+
+file(GLOB made RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/*)
+list(LENGTH made count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "The synthesiser wrote no files")
+endif()
+
+set(unstable "")
+set(stale "")
+foreach(name IN LISTS made)
+  file(SHA256 ${WORK_DIR}/first/${name} first_hash)
+  file(SHA256 ${WORK_DIR}/second/${name} second_hash)
+  if(NOT first_hash STREQUAL second_hash)
+    list(APPEND unstable ${name})
+  endif()
+  if(NOT EXISTS ${COMMITTED_DIR}/${name})
+    list(APPEND stale ${name})
+  else()
+    file(SHA256 ${COMMITTED_DIR}/${name} committed_hash)
+    if(NOT first_hash STREQUAL committed_hash)
+      list(APPEND stale ${name})
+    endif()
+  endif()
+endforeach()
+
+if(unstable)
+  message(FATAL_ERROR "Two runs of the synthesiser differ in: ${unstable}")
+endif()
+if(stale)
+  message(FATAL_ERROR "The committed sound set differs from what the synthesiser makes in: "
+                      "${stale}. Regenerate with: hollowrun_sound_synth --out assets/audio")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
+message(STATUS "Sound synthesis is deterministic and matches the committed set (${count} files)")
