@@ -74,7 +74,7 @@ std::optional<json> readJsonFile(const std::filesystem::path& file, const std::s
   ss << in.rdbuf();
   try {
     return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     Log::error("{}: not valid JSON: {}", label, e.what());
     return std::nullopt;
   }
@@ -621,6 +621,11 @@ std::unique_ptr<PreparedScene> SceneLoader::prepare(const std::string& path,
                                                     const std::function<void(float)>& progress) {
   auto doc = readJsonFile(AssetDatabase::instance().resolve(path), path);
   if (!doc) return nullptr;
+  if (!doc->is_object()) {
+    Log::error("{}: /: expected a scene object with \"objects\", got {}; the scene is not loaded", path,
+               typeNameOf(*doc));
+    return nullptr;
+  }
   auto prepared = std::make_unique<PreparedJson>();
   prepared->path = path;
   prepared->scene = std::move(*doc);
@@ -656,13 +661,31 @@ bool SceneLoader::buildFromText(Engine& engine, Scene& scene, std::string_view t
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     Log::error("{}: not valid JSON: {}", label, e.what());
     return false;
   }
   LoadReport report{label};
   buildInto(engine, scene, doc, report, nullptr);
   return true;
+}
+
+std::unique_ptr<PreparedScene> SceneLoader::prepareFromText(std::string_view text, const std::string& label) {
+  auto prepared = std::make_unique<PreparedJson>();
+  prepared->name = label;
+  prepared->path = label;
+  try {
+    prepared->scene = json::parse(text);
+  } catch (const json::exception& e) {
+    Log::error("{}: not valid JSON: {}", label, e.what());
+    return nullptr;
+  }
+  if (!prepared->scene.is_object()) {
+    Log::error("{}: /: expected a scene object with \"objects\", got {}; the scene is not loaded", label,
+               typeNameOf(prepared->scene));
+    return nullptr;
+  }
+  return prepared;
 }
 
 void SceneLoader::setKeyHandler(const std::string& key, SceneKeyHandler handler) {

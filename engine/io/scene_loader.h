@@ -45,6 +45,9 @@ class SceneLoader : public SceneSource {
 
   // Builds the scene held in a JSON text (test fixtures); `label` names it in errors.
   static bool buildFromText(Engine& engine, Scene& scene, std::string_view json, const std::string& label);
+  // Parses a JSON text into a scene ready for build(); nullptr (and an error) when it is not
+  // JSON, so the caller can keep the current scene.
+  static std::unique_ptr<PreparedScene> prepareFromText(std::string_view json, const std::string& label);
 
   static void setKeyHandler(const std::string& key, SceneKeyHandler handler);
 };

@@ -59,10 +59,14 @@ bool World::loadScene(const std::string& nameIndexOrPath) {
 bool World::loadScene(int buildIndex) { return engine_->scenes().loadSceneNow(buildIndex); }
 
 bool World::loadSceneJson(std::string_view json, const std::string& label) {
+  auto prepared = SceneLoader::prepareFromText(json, label);
+  if (!prepared) return false;
+  Engine* saved = Engine::current();
   Scene& scene = engine_->replaceActiveScene(label, "", -1);
-  if (!SceneLoader::buildFromText(*engine_, scene, json, label)) return false;
+  SceneLoader().build(*prepared, scene);
   std::vector<GameObject*> roots = scene.rootObjects();
   for (GameObject* go : roots) engine_->finishConstruction(*go);
+  (void)saved;
   return true;
 }
 

@@ -85,9 +85,13 @@ TEST_F(SceneLoading, BrokenFilesNeverCrashAndKeepTheCurrentScene) {
   EXPECT_FALSE(w.loadScene((dir / "broken.json").string()));
   EXPECT_NE(w.find("Keep"), nullptr);
   EXPECT_GE(w.log().countContaining("broken.json: not valid JSON"), 1);
-  EXPECT_TRUE(w.loadScene((dir / "wrong.json").string()));
-  EXPECT_GE(w.log().countContaining("expected a scene object"), 1);
+  EXPECT_FALSE(w.loadScene((dir / "wrong.json").string()));
+  EXPECT_GE(w.log().countContaining("wrong.json: /: expected a scene object"), 1);
+  EXPECT_NE(w.find("Keep"), nullptr);
   EXPECT_FALSE(w.loadScene("no/such/scene.json"));
+  // A number too large for any type once made the JSON reader throw past the loader.
+  EXPECT_FALSE(w.loadSceneJson(R"({"objects": 4444e4424})"));
+  EXPECT_NE(w.find("Keep"), nullptr);
 }
 
 TEST_F(SceneLoading, PrefabInstancesTakeOverridesAndFieldsReferToPrefabTemplates) {
