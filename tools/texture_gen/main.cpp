@@ -1,0 +1,47 @@
+// hollowrun_texture_gen: paints the game's procedural textures into assets/textures/ and checks
+// a texture folder. `--out DIR` writes every file, `--check DIR` prints one line per expected
+// file and exits non-zero if any is missing or wrong, `--review DIR` writes pictures for
+// judging the art by eye.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/log.h"
+#include "tools/texture_gen/review_sheets.h"
+#include "tools/texture_gen/texture_check.h"
+#include "tools/texture_gen/texture_set.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Paints Hollowrun's procedural textures (deterministic: same bytes every run)"};
+  std::string outDir;
+  std::string checkDir;
+  std::string reviewDir;
+  app.add_option("--out", outDir, "Write every texture into this folder");
+  app.add_option("--check", checkDir, "Verify the textures in this folder, one line per file");
+  app.add_option("--review", reviewDir, "Write review pictures (tiled, lit, sprite sheet) here");
+  CLI11_PARSE(app, argc, argv);
+
+  if (outDir.empty() && checkDir.empty() && reviewDir.empty()) {
+    engine::Log::error("texture_gen: nothing to do; pass --out DIR, --check DIR or --review DIR");
+    std::fputs(app.help().c_str(), stderr);
+    return 2;
+  }
+  int status = 0;
+  if (!outDir.empty()) {
+    if (!engine::texgen::generateTextureSet(outDir)) status = 1;
+  }
+  if (!reviewDir.empty()) {
+    if (!engine::texgen::writeReviewSheets(reviewDir)) status = 1;
+  }
+  if (!checkDir.empty()) {
+    int failed = 0;
+    const auto results = engine::texgen::checkTextureSet(checkDir);
+    for (const auto& r : results) {
+      std::printf("%s\n", r.line().c_str());
+      if (!r.ok) ++failed;
+    }
+    std::printf("%d of %zu textures ok\n", static_cast<int>(results.size()) - failed, results.size());
+    if (failed > 0) status = 1;
+  }
+  return status;
+}
