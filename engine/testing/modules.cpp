@@ -9,10 +9,18 @@
 #if HOLLOWRUN_HAS_I18N
 #include "engine/i18n/localization.h"
 #endif
+#if HOLLOWRUN_HAS_AUDIO
+#include "engine/audio/audio.h"
+#endif
 
 namespace engine {
 
-void registerModuleTypes() {}
+void registerModuleTypes() {
+#if HOLLOWRUN_HAS_AUDIO
+  registerAudioTypes();
+  registerAudioLoaders();
+#endif
+}
 
 void installHeadlessModules(Engine& engine, const std::filesystem::path& dataDir) {
 #if HOLLOWRUN_HAS_STORAGE
@@ -21,6 +29,9 @@ void installHeadlessModules(Engine& engine, const std::filesystem::path& dataDir
 #if HOLLOWRUN_HAS_I18N
   Localization::reset();
   Localization::setAssetsRoot(AssetDatabase::instance().root());
+#endif
+#if HOLLOWRUN_HAS_AUDIO
+  installAudio(engine, AudioConfig{.device = AudioDevice::Null});
 #endif
 }
 
