@@ -9,6 +9,21 @@
 #if HOLLOWRUN_HAS_I18N
 #include "engine/i18n/localization.h"
 #endif
+#if HOLLOWRUN_HAS_APP
+#include "engine/platform/application.h"
+#include "engine/platform/cursor.h"
+#include "engine/platform/quality.h"
+#include "engine/platform/screen.h"
+#endif
+#if HOLLOWRUN_HAS_INPUT
+#include "engine/input/input_system.h"
+#endif
+#if HOLLOWRUN_HAS_PHYSICS
+#include "engine/physics/physics_world.h"
+#endif
+#if HOLLOWRUN_HAS_ANIM
+#include "engine/anim/anim_system.h"
+#endif
 #if HOLLOWRUN_HAS_AUDIO
 #include "engine/audio/audio.h"
 #endif
@@ -16,28 +31,62 @@
 namespace engine {
 
 void registerModuleTypes() {
+#if HOLLOWRUN_HAS_PHYSICS
+  registerPhysicsTypes();
+#endif
+#if HOLLOWRUN_HAS_ANIM
+  registerAnimTypes();
+#endif
 #if HOLLOWRUN_HAS_AUDIO
   registerAudioTypes();
   registerAudioLoaders();
 #endif
 }
 
-void installHeadlessModules(Engine& engine, const std::filesystem::path& dataDir) {
+void installModules(Engine& engine, const ModuleOptions& o) {
 #if HOLLOWRUN_HAS_STORAGE
-  Prefs::open(dataDir);
+  Prefs::open(o.dataDir);
 #endif
 #if HOLLOWRUN_HAS_I18N
   Localization::reset();
   Localization::setAssetsRoot(AssetDatabase::instance().root());
 #endif
+#if HOLLOWRUN_HAS_APP
+  ApplicationConfig app;
+  app.headless = o.headless;
+  app.mobile = o.mobile;
+  app.dataDir = o.dataDir;
+  Application::configure(app);
+  Quality::reset(o.mobile);
+  Cursor::reset();
+  if (o.headless) Screen::resetHeadless(1280, 720);
+#endif
+  // Frame order of the systems: input first (step 1), then physics (step 4), animation and
+  // navigation (step 7), then sound and pictures (step 10).
+#if HOLLOWRUN_HAS_INPUT
+  InputConfig input;
+  input.mobile = o.mobile;
+  input.recordPath = o.recordPath;
+  input.replayPath = o.replayPath;
+  installInput(engine, input);
+#endif
+#if HOLLOWRUN_HAS_PHYSICS
+  installPhysics(engine);
+#endif
+#if HOLLOWRUN_HAS_ANIM
+  installAnim(engine);
+#endif
 #if HOLLOWRUN_HAS_AUDIO
-  installAudio(engine, AudioConfig{.device = AudioDevice::Null});
+  installAudio(engine, AudioConfig{.device = o.headless ? AudioDevice::Null : AudioDevice::Auto});
 #endif
 }
 
-void uninstallHeadlessModules(Engine& engine) {
+void uninstallModules(Engine& engine) {
 #if HOLLOWRUN_HAS_STORAGE
   Prefs::close();
+#endif
+#if HOLLOWRUN_HAS_APP
+  Cursor::setListener({});
 #endif
 }
 

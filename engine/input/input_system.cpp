@@ -1,0 +1,211 @@
+#include "engine/input/input_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+uint64_t gGeneration = 0;
+
+bool hasPosition(InputEventType t) {
+  switch (t) {
+    case InputEventType::MouseMove:
+    case InputEventType::MouseButtonDown:
+    case InputEventType::MouseButtonUp:
+    case InputEventType::TouchDown:
+    case InputEventType::TouchMove:
+    case InputEventType::TouchUp:
+    case InputEventType::TouchCancel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+InputEvent toScreenPixels(InputEvent e) {
+  if (!hasPosition(e.type) || e.space == PointSpace::Pixels) return e;
+  auto w = static_cast<float>(Screen::width());
+  auto h = static_cast<float>(Screen::height());
+  if (e.space == PointSpace::WindowPixels) e.position = {e.position.x, h - e.position.y};
+  else e.position = {e.position.x * w, (1.0f - e.position.y) * h};
+  e.space = PointSpace::Pixels;
+  return e;
+}
+
+}  // namespace
+
+InputSystem::InputSystem(Engine& engine, InputConfig config)
+    : engine_(engine), config_(std::move(config)) {
+  ++gGeneration;
+  mobile_ = config_.mobile.value_or(Application::isMobilePlatform());
+  if (!config_.replayPath.empty()) {
+    auto replay = std::make_unique<InputReplay>();
+    if (replay->load(config_.replayPath)) {
+      if (replay->recordedMobile() != mobile_)
+        Log::warning("Input replay: {} was recorded {} mobile mode and plays {} it; touches made "
+                     "with the mouse will differ",
+                     config_.replayPath, replay->recordedMobile() ? "in" : "without",
+                     mobile_ ? "in" : "without");
+      Log::info("Input replay: {} events over {} frames from {}", replay->eventCount(),
+                replay->lastFrame(), config_.replayPath);
+      replay_ = std::move(replay);
+    }
+  }
+  if (!config_.recordPath.empty()) {
+    if (config_.recordPath == config_.replayPath)
+      Log::error("Input recording: {} is also the replay file; this run is not recorded",
+                 config_.recordPath);
+    else
+      recorder_.open(config_.recordPath, mobile_);
+  }
+}
+
+InputSystem::~InputSystem() {
+  ++gGeneration;
+  recorder_.close();
+}
+
+uint64_t InputSystem::generation() { return gGeneration; }
+
+float InputSystem::frameDeltaTime() const { return engine_.time().unscaledDeltaTime; }
+
+void InputSystem::handleEvent(const InputEvent& event) {
+  if (replay_ && event.type != InputEventType::Quit) return;
+  pending_.push_back(toScreenPixels(event));
+}
+
+void InputSystem::beginFrame() {
+  ++frame_;
+  std::vector<InputEvent> events = std::move(pending_);
+  pending_ = std::move(nextFrame_);
+  nextFrame_.clear();
+
+  if (replay_) {
+    // Only a live quit gets through; everything else comes from the recording.
+    std::vector<InputEvent> live = std::move(events);
+    events = replay_->eventsFor(frame_);
+    for (InputEvent& e : live)
+      if (e.type == InputEventType::Quit) events.push_back(std::move(e));
+    if (frame_ > replay_->lastFrame() && !replayEndLogged_) {
+      Log::info("Input replay: finished after frame {}", replay_->lastFrame());
+      replayEndLogged_ = true;
+    }
+  }
+  recorder_.writeFrame(frame_, events);
+
+  const TimeState& time = engine_.time();
+  InputFrameContext context{.time = time.unscaledTime,
+                            .previousDt = time.unscaledDeltaTime,
+                            .screenWidth = Screen::width(),
+                            .screenHeight = Screen::height(),
+                            .mobile = mobile_};
+  state_.beginFrame(events, context);
+
+  if (auto focus = state_.focusChange()) {
+    Application::setFocused(*focus);
+    engine_.sendApplicationFocus(*focus);
+  }
+  if (state_.quitRequested()) Application::quit();
+}
+
+bool InputSystem::hasPending(InputEventType a, InputEventType b, std::string_view name) const {
+  for (const InputEvent& e : pending_)
+    if ((e.type == a || e.type == b) && e.name == name) return true;
+  return false;
+}
+
+void InputSystem::press(Key key) {
+  handleEvent(InputEvent::keyDown(key));
+  if (!replay_) nextFrame_.push_back(InputEvent::keyUp(key));
+}
+void InputSystem::hold(Key key) { handleEvent(InputEvent::keyDown(key)); }
+void InputSystem::release(Key key) { handleEvent(InputEvent::keyUp(key)); }
+
+void InputSystem::click(MouseButton button) {
+  handleEvent(InputEvent::mouseButtonDown(button, scriptedMouse_));
+  if (!replay_) nextFrame_.push_back(InputEvent::mouseButtonUp(button, scriptedMouse_));
+}
+void InputSystem::holdMouse(MouseButton button) {
+  handleEvent(InputEvent::mouseButtonDown(button, scriptedMouse_));
+}
+void InputSystem::releaseMouse(MouseButton button) {
+  handleEvent(InputEvent::mouseButtonUp(button, scriptedMouse_));
+}
+
+void InputSystem::moveMouse(float dx, float dy) {
+  scriptedMouse_ += Vector2{dx, dy};
+  handleEvent(InputEvent::mouseMove(scriptedMouse_, {dx, dy}));
+}
+
+void InputSystem::setMousePosition(Vector2 position) {
+  Vector2 moved = position - scriptedMouse_;
+  scriptedMouse_ = position;
+  handleEvent(InputEvent::mouseMove(position, moved));
+}
+
+void InputSystem::scroll(float amount) { handleEvent(InputEvent::mouseWheel({0.0f, amount})); }
+
+void InputSystem::touch(int fingerId, Vector2 position, TouchPhase phase) {
+  InputEventType type;
+  switch (phase) {
+    case TouchPhase::Began: type = InputEventType::TouchDown; break;
+    case TouchPhase::Moved: type = InputEventType::TouchMove; break;
+    case TouchPhase::Ended: type = InputEventType::TouchUp; break;
+    case TouchPhase::Canceled: type = InputEventType::TouchCancel; break;
+    case TouchPhase::Stationary: return;
+    default: return;
+  }
+  handleEvent(InputEvent::touch(type, fingerId, position));
+}
+
+void InputSystem::virtualButton(std::string_view name, bool down) {
+  if (name.empty()) {
+    Log::warning("VirtualInput: a button needs a name; the press is ignored");
+    return;
+  }
+  // The on-screen controls repeat their state; only changes are worth an event and a line in
+  // the recording.
+  if (!hasPending(InputEventType::VirtualButtonDown, InputEventType::VirtualButtonUp, name) &&
+      state_.virtualButton(name).held == down)
+    return;
+  handleEvent(InputEvent::virtualButton(std::string(name), down));
+}
+
+void InputSystem::setAxis(std::string_view name, float value) {
+  if (name.empty()) {
+    Log::warning("VirtualInput: an axis needs a name; the value is ignored");
+    return;
+  }
+  if (!std::isfinite(value)) value = 0.0f;
+  value = std::clamp(value, -1.0f, 1.0f);
+  if (!hasPending(InputEventType::VirtualAxis, InputEventType::VirtualAxis, name) &&
+      state_.virtualAxis(name) == std::optional<float>(value))
+    return;
+  handleEvent(InputEvent::virtualAxis(std::string(name), value));
+}
+
+void InputSystem::controllerButton(ControllerButton button, bool down) {
+  handleEvent(InputEvent::controllerButton(button, down));
+}
+void InputSystem::controllerAxis(ControllerAxis axis, float value) {
+  handleEvent(InputEvent::controllerAxis(axis, value));
+}
+void InputSystem::focus(bool focused) {
+  handleEvent(InputEvent::of(focused ? InputEventType::FocusGained : InputEventType::FocusLost));
+}
+
+InputSystem& installInput(Engine& engine, InputConfig config) {
+  if (InputSystem* existing = engine.system<InputSystem>()) {
+    Log::warning("installInput: this engine already has an input system; keeping it");
+    return *existing;
+  }
+  return engine.addSystem<InputSystem>(engine, std::move(config));
+}
+
+}  // namespace engine
