@@ -667,6 +667,8 @@ bool SceneLoader::buildFromText(Engine& engine, Scene& scene, std::string_view t
   }
   LoadReport report{label};
   buildInto(engine, scene, doc, report, nullptr);
+  std::vector<GameObject*> roots = scene.rootObjects();
+  for (GameObject* go : roots) engine.finishConstruction(*go);
   return true;
 }
 

@@ -43,7 +43,8 @@ class SceneLoader : public SceneSource {
                                          const std::function<void(float)>& progress) override;
   void build(PreparedScene& prepared, Scene& scene) override;
 
-  // Builds the scene held in a JSON text (test fixtures); `label` names it in errors.
+  // Builds the scene held in a JSON text (test fixtures) and awakens it; `label` names it in
+  // errors.
   static bool buildFromText(Engine& engine, Scene& scene, std::string_view json, const std::string& label);
   // Parses a JSON text into a scene ready for build(); nullptr (and an error) when it is not
   // JSON, so the caller can keep the current scene.

@@ -79,10 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::installSceneLoading(engine);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   engine::Scene& scene = engine.replaceActiveScene("fuzz", "", -1);
-  if (engine::SceneLoader::buildFromText(engine, scene, text, "fuzz")) {
-    std::vector<engine::GameObject*> roots = scene.rootObjects();
-    for (engine::GameObject* go : roots) engine.finishConstruction(*go);
-    engine.tick(1.0f / 60.0f);
-  }
+  if (engine::SceneLoader::buildFromText(engine, scene, text, "fuzz")) engine.tick(1.0f / 60.0f);
   return 0;
 }
