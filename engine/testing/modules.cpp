@@ -19,6 +19,8 @@
 #include "engine/input/input_system.h"
 #endif
 #if HOLLOWRUN_HAS_PHYSICS
+#include "engine/io/scene_loader.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
 #endif
 #if HOLLOWRUN_HAS_ANIM
@@ -26,6 +28,12 @@
 #endif
 #if HOLLOWRUN_HAS_AUDIO
 #include "engine/audio/audio.h"
+#endif
+#if HOLLOWRUN_HAS_RENDER
+#include "engine/render/render_system.h"
+#endif
+#if HOLLOWRUN_HAS_LEVELS
+#include "engine/levels/maze_builder.h"
 #endif
 
 namespace engine {
@@ -40,6 +48,12 @@ void registerModuleTypes() {
 #if HOLLOWRUN_HAS_AUDIO
   registerAudioTypes();
   registerAudioLoaders();
+#endif
+#if HOLLOWRUN_HAS_RENDER
+  registerRenderTypes();
+#endif
+#if HOLLOWRUN_HAS_LEVELS
+  registerLevelTypes();
 #endif
 }
 
@@ -71,6 +85,7 @@ void installModules(Engine& engine, const ModuleOptions& o) {
   installInput(engine, input);
 #endif
 #if HOLLOWRUN_HAS_PHYSICS
+  LayerMask::setNames(loadLayerNames(AssetDatabase::instance().resolve("config/layers.json")));
   installPhysics(engine);
 #endif
 #if HOLLOWRUN_HAS_ANIM
@@ -78,6 +93,9 @@ void installModules(Engine& engine, const ModuleOptions& o) {
 #endif
 #if HOLLOWRUN_HAS_AUDIO
   installAudio(engine, AudioConfig{.device = o.headless ? AudioDevice::Null : AudioDevice::Auto});
+#endif
+#if HOLLOWRUN_HAS_RENDER
+  if (o.window && !o.headless) installRender(engine, *o.window);
 #endif
 }
 
