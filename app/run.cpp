@@ -8,9 +8,26 @@
 #include "engine/io/scene_loader.h"
 #include "engine/testing/modules.h"
 
+#if HOLLOWRUN_HAS_GAME
+#include "game/game_types.h"
+#endif
+#if HOLLOWRUN_HAS_WINDOW
+#include "app/window_screen.h"
+#include "engine/input/input_system.h"
+#include "engine/input/sdl_events.h"
+#include "engine/platform/application.h"
+#include "engine/platform/cursor.h"
+#include "engine/platform/frame_pacing.h"
+#include "engine/platform/quality.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
+#endif
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace hollowrun {
 namespace {
@@ -34,15 +51,25 @@ bool startScene(engine::Engine& engine, const std::string& scene) {
   return scenes.loadSceneNow(scene);
 }
 
+engine::ModuleOptions moduleOptions(const Options& o, const std::filesystem::path& dataDir, bool headless) {
+  engine::ModuleOptions m;
+  m.headless = headless;
+  m.dataDir = dataDir;
+  m.mobile = o.mobile;
+  m.recordPath = o.record;
+  m.replayPath = o.replay;
+  return m;
+}
+
 int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
   engine::EngineConfig config;
   config.headless = true;
   config.deterministicLoading = true;
   engine::Engine engine(config);
   engine::installSceneLoading(engine);
-  engine::installHeadlessModules(engine, dataDir);
+  engine::installModules(engine, moduleOptions(o, dataDir, true));
   if (!startScene(engine, o.scene)) {
-    engine::uninstallHeadlessModules(engine);
+    engine::uninstallModules(engine);
     return 1;
   }
   const int frames = o.frames > 0 ? o.frames : 600;
@@ -53,16 +80,91 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
       std::fprintf(stderr, "headless: frame %d/%d, scene '%s'\n", i, frames, engine.activeScene().name().c_str());
   }
   size_t objects = engine.objectCount();
-  engine::uninstallHeadlessModules(engine);
+  engine::uninstallModules(engine);
   std::printf("frames=%d objects=%zu\n", frames, objects);
   return 0;
 }
 
+#if HOLLOWRUN_HAS_WINDOW
+int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
+  // Screenshots and replays want the same frames every run: they step a fixed time.
+  const bool fixedStep = !o.screenshot.empty() || !o.replay.empty();
+  engine::WindowConfig wc;
+  wc.width = o.width;
+  wc.height = o.height;
+  wc.fullscreen = !o.windowed && o.screenshot.empty();
+  wc.vsync = !fixedStep;
+  auto window = engine::Window::create(wc);
+  if (!window) {
+    engine::Log::warning("Could not open a window; running headless instead");
+    return runHeadless(o, dataDir);
+  }
+  WindowScreen screen(*window);
+  engine::Screen::setBackend(&screen);
+
+  engine::EngineConfig config;
+  config.headless = false;
+  engine::Engine engine(config);
+  engine::installSceneLoading(engine);
+  engine::ModuleOptions modules = moduleOptions(o, dataDir, false);
+  modules.window = window.get();
+  engine::installModules(engine, modules);
+  engine::Cursor::setListener([&window](bool locked, bool visible) {
+    window->setCursorLocked(locked);
+    window->setCursorVisible(visible);
+  });
+  auto* input = engine.system<engine::InputSystem>();
+  auto* render = engine.system<engine::RenderSystem>();
+
+  int code = 0;
+  if (!startScene(engine, o.scene)) {
+    code = 1;
+  } else {
+    engine::FramePacing pacing;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    for (int frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
+      window->pollEvents([&](const SDL_Event& e) {
+        if (auto ev = engine::toInputEvent(e); ev && input) input->handleEvent(*ev);
+      });
+      if (window->quitRequested()) engine::Application::quit();
+      if (engine::Application::isQuitRequested()) break;
+      auto now = Clock::now();
+      float dt = fixedStep ? o.fixedDt : std::chrono::duration<float>(now - last).count();
+      last = now;
+      engine.tick(dt);
+      if (!fixedStep) {
+        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        double wait = pacing.waitSeconds(elapsed, engine::FramePacing::current(false));
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
+    }
+    if (render && !o.screenshot.empty() && !render->saveScreenshot(o.screenshot)) code = 1;
+    if (render && o.stats) {
+      const auto& a = render->average();
+      std::printf("draw_calls=%.0f triangles=%.0f frame_ms=%.2f\n", a.drawCalls, a.triangles, a.frameMs);
+    }
+  }
+  engine::Cursor::setListener({});
+  engine::Application::finishLaunches();
+  engine::uninstallModules(engine);
+  engine::Screen::setBackend(nullptr);
+  return code;
+}
+#endif
+
 }  // namespace
 
 void registerAllTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   engine::registerCoreTypes();
   engine::registerModuleTypes();
+#if HOLLOWRUN_HAS_GAME
+  registerGameTypes();
+#endif
 }
 
 int run(const Options& o) {
@@ -77,12 +179,13 @@ int run(const Options& o) {
     engine::Log::error("Cannot create the data folder {}: {}", dataDir.string(), ec.message());
     return 1;
   }
-  if (!o.headless) {
-    // The windowed game arrives with the window and renderer modules; until a window can be
-    // opened the game runs headless.
-    engine::Log::warning("No window support in this build; running headless");
-  }
+  if (o.headless) return runHeadless(o, dataDir);
+#if HOLLOWRUN_HAS_WINDOW
+  return runWindowed(o, dataDir);
+#else
+  engine::Log::warning("This build has no window support; running headless");
   return runHeadless(o, dataDir);
+#endif
 }
 
 }  // namespace hollowrun

@@ -1,0 +1,7 @@
+#include "game/common/localized_text.h"
+
+#include "engine/i18n/localization.h"
+
+std::string localizedCount(std::string_view key, int count) {
+  return engine::Localization::replaceCount(engine::Localization::text(key), count);
+}

@@ -1,0 +1,8 @@
+// Localized texts with a count: the text of `key` in the current language with every "[count]"
+// replaced by `count` in decimal. A missing key gives the key itself (and one warning).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::string localizedCount(std::string_view key, int count);

@@ -1,0 +1,15 @@
+#include "game/game_types.h"
+
+#include "engine/kit/kit_types.h"
+#include "game/enemies/enemy_types.h"
+#include "game/player/player_types.h"
+#include "game/settings/settings_types.h"
+#include "game/weapons/weapon_types.h"
+
+void registerGameTypes() {
+  engine::registerKitTypes();
+  registerPlayerTypes();
+  registerWeaponTypes();
+  registerEnemyHitTypes();
+  registerAudioManagerTypes();
+}

@@ -1,0 +1,14 @@
+#include "game/player/player_types.h"
+
+#include "engine/core/reflection.h"
+#include "game/player/character_movement.h"
+#include "game/player/look_components.h"
+
+void registerPlayerTypes() {
+  auto& r = engine::TypeRegistry::instance();
+  r.add<CharacterMovement, engine::Behaviour>("CharacterMovement");
+  r.add<Mobile_TouchInput, engine::Behaviour>("Mobile_TouchInput");
+  r.add<Touch_Input, engine::Behaviour>("Touch_Input");
+  r.add<TouchMovement, engine::Behaviour>("TouchMovement");
+  r.add<CameraRotator, engine::Behaviour>("CameraRotator");
+}
