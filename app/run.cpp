@@ -21,6 +21,7 @@
 #include "engine/platform/quality.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_gl_renderer.h"
 #endif
 
 #include <chrono>
@@ -115,6 +116,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
   });
   auto* input = engine.system<engine::InputSystem>();
   auto* render = engine.system<engine::RenderSystem>();
+  if (render) engine::installUiOverlay(engine, *render);
 
   int code = 0;
   if (!startScene(engine, o.scene)) {

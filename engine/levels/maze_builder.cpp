@@ -195,7 +195,10 @@ MazeBuildResult buildMaze(Engine& engine, Scene& scene, const MazeDesc& desc) {
     GameObject* go = engine.createUnderConstruction(
         std::string(surfaceName(surface)) + " " + std::to_string(cx) + "," + std::to_string(cz), &scene, false);
     go->transform().setParent(&root->transform(), false);
+    // The tags shots and footsteps tell surfaces apart by.
     if (surface == Surface::MetalWall) go->setTag("Metal");
+    else if (surface == Surface::ConcreteWall || surface == Surface::StoneWall) go->setTag("Walls");
+    else if (surface == Surface::Floor) go->setTag("Ground");
     if (surface == Surface::Ceiling) go->setLayer(desc.ceilingLayer);
     go->addComponent<MeshFilter>()->mesh = mesh;
     auto* mr = go->addComponent<MeshRenderer>();

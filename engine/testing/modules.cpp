@@ -29,8 +29,14 @@
 #if HOLLOWRUN_HAS_AUDIO
 #include "engine/audio/audio.h"
 #endif
+#if HOLLOWRUN_HAS_NAV
+#include "engine/nav/nav_mesh_system.h"
+#endif
 #if HOLLOWRUN_HAS_RENDER
 #include "engine/render/render_system.h"
+#endif
+#if HOLLOWRUN_HAS_UI
+#include "engine/ui/ui_system.h"
 #endif
 #if HOLLOWRUN_HAS_LEVELS
 #include "engine/levels/maze_builder.h"
@@ -54,6 +60,12 @@ void registerModuleTypes() {
 #endif
 #if HOLLOWRUN_HAS_LEVELS
   registerLevelTypes();
+#endif
+#if HOLLOWRUN_HAS_NAV
+  registerNavTypes();
+#endif
+#if HOLLOWRUN_HAS_UI
+  registerUiTypes();
 #endif
 }
 
@@ -88,13 +100,23 @@ void installModules(Engine& engine, const ModuleOptions& o) {
   LayerMask::setNames(loadLayerNames(AssetDatabase::instance().resolve("config/layers.json")));
   installPhysics(engine);
 #endif
+#if HOLLOWRUN_HAS_NAV
+  NavSystemConfig nav;
+  // Test worlds and throw-away data folders bake every time; the game keeps its bakes.
+  if (!o.headless) nav.cacheDir = o.dataDir / "navcache";
+  installNav(engine, nav);
+#endif
 #if HOLLOWRUN_HAS_ANIM
   installAnim(engine);
 #endif
 #if HOLLOWRUN_HAS_AUDIO
   installAudio(engine, AudioConfig{.device = o.headless ? AudioDevice::Null : AudioDevice::Auto});
 #endif
+#if HOLLOWRUN_HAS_UI
+  installUi(engine, UiConfig{.mobile = o.mobile});
+#endif
 #if HOLLOWRUN_HAS_RENDER
+  // The application adds the UI's GL pass to the renderer's overlays.
   if (o.window && !o.headless) installRender(engine, *o.window);
 #endif
 }

@@ -66,6 +66,7 @@ bool World::loadSceneJson(std::string_view json, const std::string& label) {
   SceneLoader().build(*prepared, scene);
   std::vector<GameObject*> roots = scene.rootObjects();
   for (GameObject* go : roots) engine_->finishConstruction(*go);
+  engine_->forEachSystem([&](EngineSystem& s) { s.sceneLoaded(scene); });
   (void)saved;
   return true;
 }

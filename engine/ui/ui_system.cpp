@@ -1,0 +1,143 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/application.h"
+#include "engine/platform/cursor.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mobile_only.h"
+#include "engine/ui/on_screen_joystick.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/virtual_button.h"
+
+#include <algorithm>
+
+namespace engine {
+
+UiSystem::UiSystem(Engine& engine, UiConfig config) : engine_(engine), config_(config) {}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::current() {
+  Engine* e = Engine::current();
+  return e ? e->system<UiSystem>() : nullptr;
+}
+
+bool UiSystem::mobile() const {
+  if (config_.mobile) return *config_.mobile;
+  if (InputSystem* input = engine_.system<InputSystem>()) return input->mobile();
+  return Application::isMobilePlatform();
+}
+
+bool UiSystem::mobileMode() {
+  if (UiSystem* ui = current()) return ui->mobile();
+  return Application::isMobilePlatform();
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+std::vector<Canvas*> UiSystem::canvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+    return a->enableOrder() < b->enableOrder();
+  });
+  return out;
+}
+
+std::vector<PointerSample> UiSystem::livePointers() const {
+  std::vector<PointerSample> out;
+  InputSystem* input = engine_.system<InputSystem>();
+  if (!input) return out;
+  const InputState& state = input->state();
+  for (const Touch& t : state.touches()) {
+    PointerSample s;
+    s.id = t.fingerId;
+    s.position = t.position;
+    s.pressed = t.phase == TouchPhase::Began;
+    s.released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    s.held = !s.released;
+    out.push_back(s);
+  }
+  // In mobile mode the mouse already arrives as touch 0. A locked cursor is the first-person
+  // look: it stays at the screen centre, where the crosshair would otherwise swallow every
+  // shot, so it takes no part in the interface.
+  if (!input->mobile() && Cursor::lockState() != CursorLockMode::Locked) {
+    PointerSample m;
+    m.id = kMousePointerId;
+    m.position = state.mousePosition();
+    m.held = state.mouseButton(MouseButton::Left);
+    m.pressed = state.mouseButtonDown(MouseButton::Left);
+    m.released = state.mouseButtonUp(MouseButton::Left);
+    out.push_back(m);
+  }
+  return out;
+}
+
+void UiSystem::processPointers(const std::vector<PointerSample>& pointers, int w, int h) {
+  std::vector<Canvas*> list = canvases();
+  for (Canvas* c : list) c->layout(w, h);
+  events_.process(list, pointers);
+}
+
+void UiSystem::beginFrame() { processPointers(livePointers(), Screen::width(), Screen::height()); }
+
+void UiSystem::sceneUnloading(Scene&) { events_.cancelAll(); }
+
+void UiSystem::buildDrawLists(int w, int h, std::vector<UiDrawList>& lists) {
+  std::vector<Canvas*> list = canvases();
+  lists.resize(list.size());
+  for (size_t i = 0; i < list.size(); ++i) list[i]->buildDrawList(lists[i], w, h);
+}
+
+UiSystem& installUi(Engine& engine, UiConfig config) {
+  if (UiSystem* existing = engine.system<UiSystem>()) {
+    Log::warning("installUi: the user interface is already installed");
+    return *existing;
+  }
+  if (!engine.system<InputSystem>())
+    Log::warning("installUi: no input system yet; the interface will not see the mouse or touches");
+  UiSystem& ui = engine.addSystem<UiSystem>(engine, config);
+  // Canvases enabled before the interface was installed (a scene loaded first) join now.
+  for (Canvas* c : engine.findObjectsOfType<Canvas>())
+    if (c->isActiveAndEnabled()) ui.addCanvas(*c);
+  return ui;
+}
+
+void registerUiTypes() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.structure<UiCall>("UiCall", &UiCall::describe);
+  r.structure<DropdownOption>("DropdownOption", &DropdownOption::describe);
+  r.add<RectTransform, Component>("RectTransform");
+  r.add<Canvas, Component>("Canvas");
+  r.add<Graphic, Component>("Graphic");
+  r.add<Image, Graphic>("Image");
+  r.add<RawImage, Graphic>("RawImage");
+  r.add<Text, Graphic>("Text");
+  r.add<OnScreenJoystick, Graphic>("OnScreenJoystick");
+  r.add<Selectable, Behaviour>("Selectable");
+  r.add<Button, Selectable>("Button");
+  r.add<Toggle, Selectable>("Toggle");
+  r.add<Slider, Selectable>("Slider");
+  r.add<Dropdown, Selectable>("Dropdown");
+  r.add<VirtualButton, Component>("VirtualButton");
+  r.add<MobileOnly, Component>("MobileOnly");
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The first labyrinth as a player meets it: the rig spawns with the pistol in hand, the rifle
+// can be selected, and a burst at a wall leaves trails and impact effects.
+#include "engine/input/input_system.h"
+#include "engine/testing/world.h"
+#include "game/game_types.h"
+#include "game/weapons/gun_script.h"
+#include "game/weapons/pistol_gun_script.h"
+#include "game/weapons/weapon_controller.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int countNamed(engine::testing::World& w, const std::string& name) {
+  int n = 0;
+  for (auto* go : w.engine().liveObjects(false))
+    if (go->name() == name) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(FirstLevel, LoadsCleanlyWithThePistolInHand) {
+  engine::testing::World::registerTypes(&registerGameTypes);
+  engine::testing::World w;
+  ASSERT_TRUE(w.loadScene(2));
+  w.step(5);
+  EXPECT_EQ(w.log().countLevel(engine::LogLevel::Error), 0);
+  EXPECT_EQ(w.engine().activeScene().name(), "Level1");
+  ASSERT_TRUE(PistolGun_Script::Instance);
+  EXPECT_TRUE(PistolGun_Script::Instance->gameObject().activeInHierarchy());
+  EXPECT_NE(w.engine().findWithTag("pistolCharacter"), nullptr);
+  EXPECT_EQ(w.engine().findWithTag("rifleCharacter"), nullptr);
+}
+
+TEST(FirstLevel, ABurstAtAWallLeavesTrailsAndImpacts) {
+  engine::testing::World::registerTypes(&registerGameTypes);
+  engine::testing::World w;
+  ASSERT_TRUE(w.loadScene(2));
+  auto& input = *w.engine().system<engine::InputSystem>();
+  w.step(3);
+  input.press(engine::Key::Alpha2);
+  w.step(3);
+  ASSERT_EQ(WeaponController::currentWeaponIndex, 1);
+  input.moveMouse(40.0f, 0.0f);  // turn towards the right-hand wall
+  w.step(2);
+  input.holdMouse(engine::MouseButton::Left);
+  int trails = 0, impacts = 0;
+  for (int i = 0; i < 40; ++i) {
+    w.step();
+    trails = std::max(trails, countNamed(w, "BulletTrail(Clone)"));
+    impacts = std::max(impacts, countNamed(w, "ImpactWalls(Clone)"));
+  }
+  input.releaseMouse(engine::MouseButton::Left);
+  ASSERT_TRUE(Gun_Script::Instance);
+  EXPECT_LT(Gun_Script::Instance->currentAmmo, 30);
+  EXPECT_GE(trails, 1);
+  EXPECT_GE(impacts, 2);
+}
