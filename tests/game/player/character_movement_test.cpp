@@ -1,5 +1,8 @@
 #include "engine/core/time.h"
 #include "engine/platform/cursor.h"
+#include "game/weapons/gun_script.h"
+#include "game/weapons/pistol_gun_script.h"
+#include "game/weapons/sniper_gun_script.h"
 #include "player_fixture.h"
 
 #include <gtest/gtest.h>
@@ -153,4 +156,34 @@ TEST(CharacterMovement, OnlyTouchesOnTheRightHalfTurnTheView) {
   EXPECT_NEAR(p.movement().lookInput.x, 10.0f, 1e-3f);
   EXPECT_NEAR(t.eulerAngles().y, 10.0f, 1e-2f);
   EXPECT_NEAR(p.movement().xRotation, -7.5f, 1e-3f);
+}
+
+TEST(CharacterMovement, ScopeAndFiringChooseTheLookSensitivityForTheNextFrame) {
+  PlayerWorld p(false);
+  auto* guns = p.world.create("Guns");
+  auto* pistol = guns->addComponent<PistolGun_Script>();
+  auto* rifle = guns->addComponent<Gun_Script>();
+  auto* sniper = guns->addComponent<SniperGun_Script>();
+  for (engine::Behaviour* b : std::initializer_list<engine::Behaviour*>{pistol, rifle, sniper}) b->setEnabled(false);
+  auto& m = p.movement();
+  m.pistolGun = pistol;
+  m.rifleGun = rifle;
+  m.sniperGun = sniper;
+  struct Case {
+    bool scoped, pistolShooting, rifleShooting, sniperShooting;
+    float expected;
+  } cases[] = {{false, false, false, false, 6.0f}, {true, false, false, false, 3.0f},
+               {true, false, false, true, 6.0f},   {false, true, false, false, 6.0f},
+               {true, false, true, false, 6.0f}};
+  m.Windows_Sensitivity = 9.0f;  // so the desktop value is told apart from the firing value
+  cases[0].expected = 9.0f;
+  for (const Case& c : cases) {
+    sniper->isScoped = c.scoped;
+    pistol->isShooting = c.pistolShooting;
+    rifle->isShooting = c.rifleShooting;
+    sniper->isShooting = c.sniperShooting;
+    p.world.step();
+    EXPECT_FLOAT_EQ(m.lookSensitivity, c.expected)
+        << c.scoped << c.pistolShooting << c.rifleShooting << c.sniperShooting;
+  }
 }
