@@ -1,5 +1,6 @@
 // The first labyrinth as a player meets it: the rig spawns with the pistol in hand, the rifle
 // can be selected, and a burst at a wall leaves trails and impact effects.
+#include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/testing/world.h"
 #include "game/game_types.h"
@@ -56,4 +57,15 @@ TEST(FirstLevel, ABurstAtAWallLeavesTrailsAndImpacts) {
   EXPECT_LT(Gun_Script::Instance->currentAmmo, 30);
   EXPECT_GE(trails, 1);
   EXPECT_GE(impacts, 2);
+}
+
+TEST(FirstLevel, TheStartZoneStartsTheLevelMusicAtTheStoredVolume) {
+  engine::testing::World::registerTypes(&registerGameTypes);
+  engine::testing::World w;
+  ASSERT_TRUE(w.loadScene(2));
+  w.stepSeconds(0.5f);
+  auto& audio = *w.engine().system<engine::AudioSystem>();
+  ASSERT_EQ(audio.timesPlayed("audio/music_level_1.ogg"), 1);
+  for (const auto& r : audio.played())
+    if (r.clip == "audio/music_level_1.ogg") EXPECT_NEAR(r.volume, 0.12f, 1e-4f) << "first launch plays music at 0.12";
 }
