@@ -10,22 +10,29 @@ namespace engine {
 
 void TrailRenderer::onEnable() {
   Renderer::onEnable();
-  // A trail re-enabled somewhere else (a pooled tracer) must not draw a streak from where it was.
+  // A trail re-enabled somewhere else (a pooled tracer) must not draw a streak from where it was;
+  // it starts where it stands now, so a tracer spawned at the muzzle streaks from the muzzle.
   points_.clear();
+  if (emitting) points_.push_back({transform().position(), Time::time()});
 }
 
 void TrailRenderer::lateUpdate() {
   float now = Time::time();
   while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
+  if (!points_.empty()) hadPoints_ = true;
+  // A self-removing trail goes once it has come to rest and faded (a tracer that reached its
+  // target), whether or not it is still emitting.
+  if (autodestruct && hadPoints_ && points_.empty()) {
+    destroy(&gameObject());
+    return;
+  }
   if (emitting) {
     Vector3 p = transform().position();
     if (points_.empty() || Vector3::distance(points_.back().position, p) >= minVertexDistance)
       points_.push_back({p, now});
-    else
-      points_.back().born = std::max(points_.back().born, now - 1e-4f);
+    else if (!autodestruct)
+      points_.back().born = std::max(points_.back().born, now - 1e-4f);  // a standing emitter keeps its head
   }
-  if (!points_.empty()) hadPoints_ = true;
-  if (autodestruct && hadPoints_ && points_.empty() && !emitting) destroy(&gameObject());
 }
 
 bool TrailRenderer::worldBounds(Aabb& out) const {

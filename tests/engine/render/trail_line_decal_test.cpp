@@ -50,6 +50,21 @@ TEST(TrailRenderer, AutodestructRemovesTheObjectOnceTheTrailHasFaded) {
   EXPECT_FALSE(ref);
 }
 
+TEST(TrailRenderer, ATracerStreaksFromItsSpawnPointAndGoesOnceItRestsAndFades) {
+  RenderTestWorld w;
+  GameObject* go = w.create("Tracer");
+  go->transform().setPosition({0, 0, 0});
+  auto* trail = go->addComponent<TrailRenderer>();  // still emitting, as a bullet tracer is
+  trail->time = 0.1f;
+  trail->autodestruct = true;
+  Ref<GameObject> ref(go);
+  go->transform().setPosition({0, 0, 8});  // flown to its target before its first frame
+  w.step();
+  EXPECT_EQ(trail->positionCount(), 2) << "the streak starts where the tracer was spawned";
+  w.step(12);
+  EXPECT_FALSE(ref) << "a tracer at rest is removed once its trail has faded";
+}
+
 TEST(LineRenderer, LocalPointsFollowTheObjectAndBadIndicesWarn) {
   RenderTestWorld w;
   GameObject* go = w.create("Route");
