@@ -6,6 +6,7 @@
 #include "game/weapons/pistol_gun_script.h"
 #include "game/weapons/sniper_gun_script.h"
 #include "game/weapons/weapon_controller.h"
+#include "game/weapons/scope_zoom.h"
 #include "game/weapons/weapon_sway.h"
 
 void registerWeaponTypes() {
@@ -16,4 +17,5 @@ void registerWeaponTypes() {
   registry.add<WeaponController, engine::Behaviour>("WeaponController");
   registry.add<CameraRecoil, engine::Behaviour>("CameraRecoil");
   registry.add<WeaponSway, engine::Behaviour>("WeaponSway");
+  registry.add<ScopeZoom, engine::Behaviour>("ScopeZoom");
 }
