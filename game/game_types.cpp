@@ -2,14 +2,20 @@
 
 #include "engine/kit/kit_types.h"
 #include "game/enemies/enemy_types.h"
+#include "game/flow/flow_types.h"
+#include "game/player/player_health_types.h"
 #include "game/player/player_types.h"
 #include "game/settings/settings_types.h"
+#include "game/shop/shop_types.h"
 #include "game/weapons/weapon_types.h"
 
 void registerGameTypes() {
   engine::registerKitTypes();
   registerPlayerTypes();
+  registerPlayerHealthTypes();
   registerWeaponTypes();
-  registerEnemyHitTypes();
+  registerEnemyTypes();
+  registerShopTypes();
   registerAudioManagerTypes();
+  registerFlowTypes();
 }

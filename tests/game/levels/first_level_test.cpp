@@ -3,7 +3,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/testing/world.h"
+#include "engine/physics/physics.h"
 #include "game/game_types.h"
+#include "game/player/player_manager.h"
 #include "game/weapons/gun_script.h"
 #include "game/weapons/pistol_gun_script.h"
 #include "game/weapons/weapon_controller.h"
@@ -68,4 +70,29 @@ TEST(FirstLevel, TheStartZoneStartsTheLevelMusicAtTheStoredVolume) {
   ASSERT_EQ(audio.timesPlayed("audio/music_level_1.ogg"), 1);
   for (const auto& r : audio.played())
     if (r.clip == "audio/music_level_1.ogg") EXPECT_NEAR(r.volume, 0.12f, 1e-4f) << "first launch plays music at 0.12";
+}
+
+TEST(FirstLevel, EnemiesPatrolTheNavMeshAndHurtAPlayerWhoComesClose) {
+  engine::testing::World::registerTypes(&registerGameTypes);
+  engine::testing::World w;
+  ASSERT_TRUE(w.loadScene(2));
+  auto enemies = w.engine().findGameObjectsWithTag("Enemy");
+  ASSERT_GE(enemies.size(), 2u);
+  std::vector<engine::Vector3> start;
+  for (auto* e : enemies) start.push_back(e->transform().position());
+  w.stepSeconds(6.0f);
+  float moved = 0.0f;
+  for (size_t i = 0; i < enemies.size(); ++i)
+    moved = std::max(moved, engine::Vector3::distance(start[i], enemies[i]->transform().position()));
+  EXPECT_GT(moved, 1.0f) << "at least one enemy walks its patrol";
+
+  // Put the player next to the first enemy: it turns, fires, and the player is hurt.
+  ASSERT_TRUE(PlayerManager::Instance);
+  engine::Vector3 near = enemies[0]->transform().position() + engine::Vector3(0, 0.9f, 0);
+  auto* player = w.find("Player");
+  player->transform().setPosition(near + enemies[0]->transform().forward() * 3.0f);
+  engine::Physics::syncTransforms();
+  EXPECT_TRUE(w.stepUntil([&] { return PlayerManager::Instance->currentPlayerHealth < 100; }, 15.0f))
+      << "a ranged enemy in attack range hurts the player";
+  EXPECT_EQ(w.log().countLevel(engine::LogLevel::Error), 0);
 }

@@ -1,0 +1,4 @@
+// Registers the scene-flow component types (LevelLoader).
+#pragma once
+
+void registerFlowTypes();

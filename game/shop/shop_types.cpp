@@ -1,0 +1,8 @@
+#include "game/shop/shop_types.h"
+
+#include "engine/core/reflection.h"
+#include "game/shop/in_game_buy.h"
+
+void registerShopTypes() {
+  engine::TypeRegistry::instance().add<InGameBUY, engine::Behaviour>("InGameBUY");
+}

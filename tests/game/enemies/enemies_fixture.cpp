@@ -1,0 +1,41 @@
+#include "enemies_fixture.h"
+
+#include "game/enemies/enemy_types.h"
+#include "game/game_types.h"
+#include "game/player/player_health_types.h"
+#include "game/shop/shop_types.h"
+
+#include <fmt/format.h>
+
+namespace enemies_test {
+
+namespace {
+
+void registerEverything() {
+  registerGameTypes();
+  registerEnemyTypes();
+  registerShopTypes();
+  registerPlayerHealthTypes();
+}
+
+}  // namespace
+
+EnemiesWorld::EnemiesWorld() { engine::testing::World::registerTypes(&registerEverything); }
+
+bool EnemiesWorld::load(const std::string& objects) {
+  return world_.loadSceneJson(R"({ "objects": [ )" + objects + " ] }");
+}
+
+bool EnemiesWorld::exists(std::string_view name) const {
+  for (engine::GameObject* go : world_.engine().liveObjects(true))
+    if (go->name() == name && !go->isDestroying()) return true;
+  return false;
+}
+
+std::string floorJson(const std::string& name, float top, const std::string& layer) {
+  return fmt::format(R"({{ "name": "{}", "layer": "{}", "transform": {{ "position": [0, {}, 0] }},
+      "components": [ {{ "type": "BoxCollider", "size": [40, 1, 40] }} ] }})",
+                     name, layer, top - 0.5f);
+}
+
+}  // namespace enemies_test
