@@ -5,6 +5,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "game/enemies/blood_decal.h"
+#include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_auto_despawn.h"
 #include "game/enemies/enemy_death_spawn_refill.h"
 #include "game/enemies/rag_doll_manager.h"
@@ -42,8 +43,12 @@ void EnemiesHealth::Die() {
   invoke(&EnemiesHealth::EnableDecal, kDecalDelay);
   // Every later step is skipped, with a warning, where a reference is missing, so a badly wired
   // enemy still dies once and pays once.
+  // A patrol-chase-attack enemy shot through its hit zones dies the way its own AI dies (the
+  // death animation, then removal), so it stops chasing instead of fighting on at 0 health.
+  EnemyAI* ai = getComponent<EnemyAI>();
+  if (ai && ai->enemyHP > 0) ai->TakeDamage(ai->enemyHP);
   if (RagDollManager* doll = dollManager.get()) doll->Die();
-  else engine::Log::warning("EnemiesHealth on '{}': dollManager is not set; the body does not ragdoll", name());
+  else if (!ai) engine::Log::warning("EnemiesHealth on '{}': dollManager is not set; the body does not ragdoll", name());
   if (EnemyDeath_SpawnRefill* notifier = enemyDeath_Spawn.get()) notifier->Die();
   else engine::Log::warning("EnemiesHealth on '{}': enemyDeath_Spawn is not set; no spawner is told", name());
   payKillReward(gameBuy, gameObject());

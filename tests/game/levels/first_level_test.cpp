@@ -3,9 +3,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/testing/world.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "game/game_types.h"
+#include "game/enemies/enemies_health.h"
 #include "game/player/player_manager.h"
+#include "game/shop/in_game_buy.h"
 #include "game/weapons/gun_script.h"
 #include "game/weapons/pistol_gun_script.h"
 #include "game/weapons/weapon_controller.h"
@@ -95,4 +98,41 @@ TEST(FirstLevel, EnemiesPatrolTheNavMeshAndHurtAPlayerWhoComesClose) {
   EXPECT_TRUE(w.stepUntil([&] { return PlayerManager::Instance->currentPlayerHealth < 100; }, 15.0f))
       << "a ranged enemy in attack range hurts the player";
   EXPECT_EQ(w.log().countLevel(engine::LogLevel::Error), 0);
+}
+
+TEST(FirstLevel, AShotDownEnemyDiesOncePaysOnceAndIsRemoved) {
+  engine::testing::World::registerTypes(&registerGameTypes);
+  engine::testing::World w;
+  ASSERT_TRUE(w.loadScene(2));
+  auto& input = *w.engine().system<engine::InputSystem>();
+  w.step(2);
+  input.press(engine::Key::Alpha2);  // the rifle
+  w.step(3);
+  engine::GameObject* enemy = w.engine().findGameObjectsWithTag("Enemy").at(0);
+  engine::Ref<engine::GameObject> ref(enemy);
+  auto* player = w.find("Player");
+  auto* shop = w.engine().findObjectOfType<InGameBUY>();
+  ASSERT_NE(shop, nullptr);
+  input.holdMouse(engine::MouseButton::Left);
+  // The enemy stands at the east end of the start corridor; the player aims at it from the west.
+  auto cellCenter = [](int c, int r) { return engine::Vector3((c + 0.5f) * 4.0f, 0.0f, (12 - r - 0.5f) * 4.0f); };
+  auto* agent = enemy->getComponent<engine::NavMeshAgent>();
+  bool dead = false;
+  for (int i = 0; i < 600 && !dead; ++i) {
+    agent->warp(cellCenter(4, 1));
+    agent->isStopped = true;
+    player->transform().setPosition(cellCenter(1, 1) + engine::Vector3(0, 0.92f, 0));
+    auto* cam = w.find("Main Camera");
+    engine::Vector3 target = enemy->transform().position() + engine::Vector3(0, 1.2f, 0);
+    cam->transform().setRotation(engine::Quaternion::lookRotation(target - cam->transform().position()));
+    engine::Physics::syncTransforms();
+    w.step();
+    dead = enemy->getComponent<EnemiesHealth>()->isDead;
+  }
+  input.releaseMouse(engine::MouseButton::Left);
+  ASSERT_TRUE(dead) << "rifle fire brings a patrol enemy down";
+  EXPECT_EQ(shop->killed_Count, 1);
+  w.stepSeconds(1.0f);
+  EXPECT_EQ(shop->killed_Count, 1) << "a kill pays once however many hits land";
+  EXPECT_TRUE(w.stepUntil([&] { return !ref; }, 12.0f)) << "the body is removed";
 }
