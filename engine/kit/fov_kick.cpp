@@ -20,12 +20,11 @@ void FovKick::setup(Camera* camera) {
 Routine FovKick::kickUp() {
   Camera* cam = camera_.get();
   if (!cam) co_return;
-  // Start from wherever an interrupted kick left the view.
-  float from = cam->fieldOfView;
+  // Start from wherever an interrupted kick left the view: the share of the kick already done.
   float to = originalFov_ + FOVIncrease;
   float span = std::max(0.0001f, TimeToIncrease);
-  float start = (to - from) <= 0.0f ? 1.0f : 1.0f - (to - from) / std::max(0.0001f, FOVIncrease);
-  for (float t = Mathf::clamp01(start) * span; t < span; t += Time::deltaTime()) {
+  float done = FOVIncrease > 0.0f ? Mathf::clamp01((cam->fieldOfView - originalFov_) / FOVIncrease) : 1.0f;
+  for (float t = done * span; t < span; t += Time::deltaTime()) {
     if (!(cam = camera_.get())) co_return;
     cam->fieldOfView = originalFov_ + FOVIncrease * easeInOut(t / span);
     co_await nextFrame();
