@@ -535,11 +535,10 @@ void Engine::dontDestroyOnLoad(GameObject& goIn) {
 std::vector<GameObject*> Engine::liveObjects(bool includeInactive) const {
   std::vector<GameObject*> out;
   out.reserve(liveObjectCount_);
-  for (auto& o : objects_) {
-    if (!o || o->template_ || o->destroyPending_ || o->removing_) continue;
-    if (!includeInactive && !o->activeInHierarchy_) continue;
-    out.push_back(o.get());
-  }
+  forEachLiveObject(includeInactive, [&](GameObject& go) {
+    out.push_back(&go);
+    return true;
+  });
   return out;
 }
 
@@ -554,27 +553,34 @@ GameObject* Engine::find(std::string_view path) const {
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  for (GameObject* go : liveObjects(false)) {
+  GameObject* found = nullptr;
+  forEachLiveObject(false, [&](GameObject& go) {
     if (slash == std::string_view::npos) {
-      if (go->name() == path) return go;
-    } else if (!go->transform().parent() && go->name() == rootName) {
-      Transform* t = go->transform().find(path.substr(slash + 1));
-      if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+      if (go.name() == path) found = &go;
+    } else if (!go.transform().parent() && go.name() == rootName) {
+      Transform* t = go.transform().find(path.substr(slash + 1));
+      if (t && t->gameObject().activeInHierarchy()) found = &t->gameObject();
     }
-  }
-  return nullptr;
+    return found == nullptr;
+  });
+  return found;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
-  for (GameObject* go : liveObjects(false))
-    if (go->compareTag(tag)) return go;
-  return nullptr;
+  GameObject* found = nullptr;
+  forEachLiveObject(false, [&](GameObject& go) {
+    if (go.compareTag(tag)) found = &go;
+    return found == nullptr;
+  });
+  return found;
 }
 
 std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (GameObject* go : liveObjects(false))
-    if (go->compareTag(tag)) out.push_back(go);
+  forEachLiveObject(false, [&](GameObject& go) {
+    if (go.compareTag(tag)) out.push_back(&go);
+    return true;
+  });
   return out;
 }
 

@@ -92,16 +92,31 @@ class Engine {
   std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (GameObject* go : liveObjects(includeInactive))
-      if (T* c = go->getComponent<T>()) return c;
-    return nullptr;
+    T* found = nullptr;
+    forEachLiveObject(includeInactive, [&](GameObject& go) {
+      found = go.getComponent<T>();
+      return found == nullptr;
+    });
+    return found;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (GameObject* go : liveObjects(includeInactive))
-      for (T* c : go->getComponents<T>()) out.push_back(c);
+    forEachLiveObject(includeInactive, [&](GameObject& go) {
+      for (T* c : go.getComponents<T>()) out.push_back(c);
+      return true;
+    });
     return out;
+  }
+  // Calls `visit(GameObject&)` for every object in the scenes (not templates, not ones being
+  // destroyed) in creation order, until it returns false. No allocation: finds run every frame.
+  template <class F>
+  void forEachLiveObject(bool includeInactive, F&& visit) const {
+    for (const auto& o : objects_) {
+      if (!o || o->template_ || o->destroyPending_ || o->removing_) continue;
+      if (!includeInactive && !o->activeInHierarchy_) continue;
+      if (!visit(*o)) return;
+    }
   }
   // Every object in the scenes (not templates), active or not when includeInactive.
   std::vector<GameObject*> liveObjects(bool includeInactive = true) const;
