@@ -23,6 +23,9 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_gl_renderer.h"
 #endif
+#if HOLLOWRUN_HAS_INSPECTOR
+#include "engine/inspector/inspector_overlay.h"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -117,6 +120,10 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
   auto* input = engine.system<engine::InputSystem>();
   auto* render = engine.system<engine::RenderSystem>();
   if (render) engine::installUiOverlay(engine, *render);
+#if HOLLOWRUN_HAS_INSPECTOR
+  // F1: the developer inspector, drawn over the game and the HUD.
+  if (render) engine::installInspectorOverlay(engine, *render, *window);
+#endif
 
   int code = 0;
   if (!startScene(engine, o.scene)) {
@@ -128,6 +135,9 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
     auto last = start;
     for (int frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
       window->pollEvents([&](const SDL_Event& e) {
+#if HOLLOWRUN_HAS_INSPECTOR
+        if (engine::inspectorHandleEvent(e)) return;  // the inspector panel keeps what it uses
+#endif
         if (auto ev = engine::toInputEvent(e); ev && input) input->handleEvent(*ev);
       });
       if (window->quitRequested()) engine::Application::quit();
