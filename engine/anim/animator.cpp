@@ -297,7 +297,7 @@ float Animator::stateSpeed(int state) const {
 // ---------------------------------------------------------------------------------------------
 // Behaviour calls
 
-void Animator::callEnter(const Playback& p) {
+void Animator::callBehaviours(const Playback& p, const char* call, StateCall method) {
   if (p.state < 0) return;
   const ObjectHandle self = handle();
   const AnimatorStateInfo info = infoOf(p);
@@ -306,38 +306,14 @@ void Animator::callEnter(const Playback& p) {
   // others of the state then hear nothing more this step.
   for (size_t i = 0; i < list.size(); ++i) {
     StateMachineBehaviour* b = list[i].get();
-    guardedCall(this, "onStateEnter", [&] { b->onStateEnter(*this, info, 0); });
+    guardedCall(this, call, [&] { (b->*method)(*this, info, 0); });
     if (!running(self)) return;
   }
 }
 
-void Animator::callUpdate(const Playback& p) {
-  if (p.state < 0) return;
-  const ObjectHandle self = handle();
-  const AnimatorStateInfo info = infoOf(p);
-  auto& list = behaviours_[p.state];
-  // One behaviour may switch the animator off, replace its controller or destroy it: the
-  // others of the state then hear nothing more this step.
-  for (size_t i = 0; i < list.size(); ++i) {
-    StateMachineBehaviour* b = list[i].get();
-    guardedCall(this, "onStateUpdate", [&] { b->onStateUpdate(*this, info, 0); });
-    if (!running(self)) return;
-  }
-}
-
-void Animator::callExit(const Playback& p) {
-  if (p.state < 0) return;
-  const ObjectHandle self = handle();
-  const AnimatorStateInfo info = infoOf(p);
-  auto& list = behaviours_[p.state];
-  // One behaviour may switch the animator off, replace its controller or destroy it: the
-  // others of the state then hear nothing more this step.
-  for (size_t i = 0; i < list.size(); ++i) {
-    StateMachineBehaviour* b = list[i].get();
-    guardedCall(this, "onStateExit", [&] { b->onStateExit(*this, info, 0); });
-    if (!running(self)) return;
-  }
-}
+void Animator::callEnter(const Playback& p) { callBehaviours(p, "onStateEnter", &StateMachineBehaviour::onStateEnter); }
+void Animator::callUpdate(const Playback& p) { callBehaviours(p, "onStateUpdate", &StateMachineBehaviour::onStateUpdate); }
+void Animator::callExit(const Playback& p) { callBehaviours(p, "onStateExit", &StateMachineBehaviour::onStateExit); }
 
 void Animator::enterState(Playback& p, int state, float normalizedTime) {
   p.state = state;

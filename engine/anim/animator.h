@@ -149,6 +149,8 @@ class Animator : public Component {
   AnimatorStateInfo infoOf(const Playback& p) const;
   float stateSpeed(int state) const;
   void enterState(Playback& p, int state, float normalizedTime);
+  using StateCall = void (StateMachineBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+  void callBehaviours(const Playback& p, const char* call, StateCall method);
   void callEnter(const Playback& p);
   void callUpdate(const Playback& p);
   void callExit(const Playback& p);

@@ -71,4 +71,24 @@ const char* touchPhaseName(TouchPhase phase) {
   return "Unknown";
 }
 
+bool inputEventHasPosition(InputEventType t) {
+  switch (t) {
+    case InputEventType::MouseMove:
+    case InputEventType::MouseButtonDown:
+    case InputEventType::MouseButtonUp:
+    case InputEventType::TouchDown:
+    case InputEventType::TouchMove:
+    case InputEventType::TouchUp:
+    case InputEventType::TouchCancel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isTouchEvent(InputEventType t) {
+  return t == InputEventType::TouchDown || t == InputEventType::TouchMove || t == InputEventType::TouchUp ||
+         t == InputEventType::TouchCancel;
+}
+
 }  // namespace engine

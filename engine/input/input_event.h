@@ -134,6 +134,9 @@ struct InputEvent {
 
 // Stable names used in recordings: "keyDown", "touchMove", "controllerAxis"...
 const char* inputEventTypeName(InputEventType type);
+// Events that carry a pointer position (mouse and touch), and the touch ones.
+bool inputEventHasPosition(InputEventType type);
+bool isTouchEvent(InputEventType type);
 bool inputEventTypeFromName(std::string_view name, InputEventType& out);
 const char* controllerAxisName(ControllerAxis axis);
 bool controllerAxisFromName(std::string_view name, ControllerAxis& out);

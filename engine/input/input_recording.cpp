@@ -14,26 +14,6 @@ using nlohmann::json;
 constexpr const char* kFormat = "hollowrun-input";
 constexpr int kVersion = 1;
 
-bool hasPosition(InputEventType t) {
-  switch (t) {
-    case InputEventType::MouseMove:
-    case InputEventType::MouseButtonDown:
-    case InputEventType::MouseButtonUp:
-    case InputEventType::TouchDown:
-    case InputEventType::TouchMove:
-    case InputEventType::TouchUp:
-    case InputEventType::TouchCancel:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isTouch(InputEventType t) {
-  return t == InputEventType::TouchDown || t == InputEventType::TouchMove ||
-         t == InputEventType::TouchUp || t == InputEventType::TouchCancel;
-}
-
 json toJson(const InputEvent& e) {
   json j;
   j["type"] = inputEventTypeName(e.type);
@@ -71,11 +51,11 @@ json toJson(const InputEvent& e) {
     default:
       break;
   }
-  if (hasPosition(e.type)) {
+  if (inputEventHasPosition(e.type)) {
     j["x"] = e.position.x;
     j["y"] = e.position.y;
   }
-  if (isTouch(e.type)) j["finger"] = e.device;
+  if (isTouchEvent(e.type)) j["finger"] = e.device;
   if (e.type == InputEventType::MouseMove || e.type == InputEventType::MouseWheel) {
     j["dx"] = e.delta.x;
     j["dy"] = e.delta.y;
@@ -158,7 +138,7 @@ std::optional<InputEvent> fromJson(const json& j, std::string& error) {
   e.position = {*x, *y};
   e.delta = {*dx, *dy};
   e.value = *value;
-  auto device = integer(isTouch(e.type) ? "finger" : "device");
+  auto device = integer(isTouchEvent(e.type) ? "finger" : "device");
   if (!device) return fail("\"finger\"/\"device\" must be an integer");
   e.device = *device;
   e.space = PointSpace::Pixels;

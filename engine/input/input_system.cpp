@@ -13,23 +13,8 @@ namespace {
 
 uint64_t gGeneration = 0;
 
-bool hasPosition(InputEventType t) {
-  switch (t) {
-    case InputEventType::MouseMove:
-    case InputEventType::MouseButtonDown:
-    case InputEventType::MouseButtonUp:
-    case InputEventType::TouchDown:
-    case InputEventType::TouchMove:
-    case InputEventType::TouchUp:
-    case InputEventType::TouchCancel:
-      return true;
-    default:
-      return false;
-  }
-}
-
 InputEvent toScreenPixels(InputEvent e) {
-  if (!hasPosition(e.type) || e.space == PointSpace::Pixels) return e;
+  if (!inputEventHasPosition(e.type) || e.space == PointSpace::Pixels) return e;
   auto w = static_cast<float>(Screen::width());
   auto h = static_cast<float>(Screen::height());
   if (e.space == PointSpace::WindowPixels) e.position = {e.position.x, h - e.position.y};
