@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/io/scene_loader.h"
-#include "engine/testing/modules.h"
+#include "engine/runtime/modules.h"
 
 #if HOLLOWRUN_HAS_GAME
 #include "game/game_types.h"

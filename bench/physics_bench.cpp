@@ -4,6 +4,10 @@
 //   BM_Raycast/ratio   both interleaved in one loop; the counter engine_over_raw is the ratio
 //   BM_CharacterMove   one move() each for 100 walking capsules (one physics step's worth)
 //   BM_PhysicsStep     one physics step of that world at rest (syncing 2,100 colliders)
+//   BM_ContactPass/N   the contact pass after a step (pairs, enter and exit events) on N
+//                      dynamic crates packed side by side on a floor (about 2N touching pairs,
+//                      4 points each): /enter with every pair new, as when a pile lands or a
+//                      level loads, /steady with every pair touching since the last step
 #include "engine/core/core_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -11,6 +15,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
 
 #include <benchmark/benchmark.h>
@@ -180,10 +185,52 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (auto _ : state) l.world->physicsStep(0.02f);
 }
 
+// Crates of 1 m in a square, side by side on a floor, settled: every crate touches the floor
+// and its neighbours, so the pass sees many manifolds with several points each.
+struct CratePile {
+  std::unique_ptr<Engine> engine;
+  PhysicsWorld* world = nullptr;
+  size_t pairs = 0;
+
+  explicit CratePile(int count) {
+    Log::setConsoleEnabled(false);
+    registerCoreTypes();
+    registerPhysicsTypes();
+    engine = std::make_unique<Engine>(EngineConfig{.headless = true, .fixedDeltaTime = 0.02f});
+    world = &installPhysics(*engine);
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    GameObject* floor = engine->createGameObject("Floor");
+    floor->transform().setPosition({side * 0.5f, -0.5f, side * 0.5f});
+    floor->addComponent<BoxCollider>()->size = {side + 2.0f, 1, side + 2.0f};
+    for (int i = 0; i < count; ++i) {
+      GameObject* go = engine->createGameObject("Crate");
+      go->transform().setPosition({(i % side) + 0.5f, 0.5f, (i / side) + 0.5f});
+      go->addComponent<BoxCollider>();
+      go->addComponent<Rigidbody>();
+    }
+    for (int i = 0; i < 30; ++i) world->physicsStep(0.02f);
+    pairs = world->impl().pairs.size();
+  }
+};
+
+void BM_ContactPass(benchmark::State& state, bool enter) {
+  CratePile pile(static_cast<int>(state.range(0)));
+  PhysicsWorld::Impl& w = pile.world->impl();
+  for (auto _ : state) {
+    if (enter) w.pairs.clear();
+    w.collectEvents();
+    benchmark::DoNotOptimize(w.events.size());
+  }
+  state.counters["pairs"] = static_cast<double>(pile.pairs);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pile.pairs));
+}
+
 BENCHMARK(BM_RaycastEngine)->Name("BM_Raycast/engine");
 BENCHMARK(BM_RaycastRaw)->Name("BM_Raycast/raw");
 BENCHMARK(BM_RaycastRatio)->Name("BM_Raycast/ratio")->UseManualTime();
 BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ContactPass, enter, true)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ContactPass, steady, false)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

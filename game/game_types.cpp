@@ -1,6 +1,5 @@
 #include "game/game_types.h"
 
-#include "engine/kit/kit_types.h"
 #include "game/enemies/enemy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/player_health_types.h"
@@ -10,7 +9,6 @@
 #include "game/weapons/weapon_types.h"
 
 void registerGameTypes() {
-  engine::registerKitTypes();
   registerPlayerTypes();
   registerPlayerHealthTypes();
   registerWeaponTypes();

@@ -4,7 +4,7 @@
 #include "engine/core/core_types.h"
 #include "engine/core/random.h"
 #include "engine/io/scene_loader.h"
-#include "engine/testing/modules.h"
+#include "engine/runtime/modules.h"
 
 #include <cstdlib>
 #include <set>

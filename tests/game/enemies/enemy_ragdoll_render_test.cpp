@@ -7,7 +7,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/decal.h"
 #include "engine/render/render_system.h"
-#include "engine/testing/modules.h"
+#include "engine/runtime/modules.h"
 #include "engine/core/class_wide.h"
 #include "engine/core/core_types.h"
 #include "game/enemies/enemies_health.h"

@@ -1,9 +1,11 @@
-// The engine modules a test world, the headless game and the windowed game install. Which
-// modules exist is decided by the build (each HOLLOWRUN_HAS_X is set when its library is part of
-// it), so this is the one place that knows them all and their order in the frame.
+// The engine modules every run installs, in one list: the headless game, the windowed game and
+// every test world (engine::testing::World) call the same functions, so a module added here is
+// part of all three. Each entry registers its component types once per process and installs
+// its system into an Engine; the list's order is the order of the systems in the frame.
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -19,6 +21,18 @@ struct ModuleOptions {
   Window* window = nullptr;       // windowed runs: the renderer draws into it
 };
 
+// One engine module: what it registers, installs and takes down. Any of the three may be empty.
+struct EngineModule {
+  const char* name;
+  void (*registerTypes)();
+  void (*install)(Engine& engine, const ModuleOptions& options);
+  void (*uninstall)(Engine& engine);
+};
+
+// Every module, in install order.
+std::span<const EngineModule> engineModules();
+
+// Registers the component types of every module (call once per process, after the core types).
 void registerModuleTypes();
 void installModules(Engine& engine, const ModuleOptions& options);
 void uninstallModules(Engine& engine);
