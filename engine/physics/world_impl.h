@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/collider.h"
@@ -159,6 +160,13 @@ struct QueryFilter {
   // Object-level test for the broadphase; exact per-child test in resolve().
   bool acceptObject(const btCollisionObject* o) const;
 };
+
+// Steps from `t` up to its root; bodies are written back parents first.
+inline int depthOf(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
 
 // The collider a hit on `object` (child `childIndex` of a compound) stands for.
 Collider* resolveCollider(const btCollisionObject* object, int childIndex);

@@ -75,7 +75,9 @@ void installAudioModule(Engine& engine, const ModuleOptions& o) {
   installAudio(engine, AudioConfig{.device = o.headless ? AudioDevice::Null : AudioDevice::Auto});
 }
 
-void installUiModule(Engine& engine, const ModuleOptions& o) { installUi(engine, UiConfig{.mobile = o.mobile}); }
+void installUiModule(Engine& engine, const ModuleOptions& o) {
+  installUi(engine, UiConfig{.mobile = o.mobile});
+}
 
 void installRenderModule(Engine& engine, const ModuleOptions& o) {
   // The application adds the UI's GL pass to the renderer's overlays.
