@@ -23,15 +23,15 @@ void PhysicsWorld::Impl::collectEvents() {
   // Contacts closer than this start a collision; pairs already touching stay so while Bullet
   // keeps their manifold points, so resting bodies do not flicker between enter and exit.
   constexpr btScalar kEnterDistance = 0.01f;
-  struct Found {
-    PairKey key;
-    ColliderProxy* a;
-    ColliderProxy* b;
-    btPersistentManifold* manifold;
-    bool enterClose;
-  };
-  static thread_local std::vector<Found> found;
-  found.clear();
+  ContactScratch& s = contactScratch;
+  s.found.clear();
+  s.points.clear();
+  s.foundIndex.clear();
+  s.touchingBefore.clear();
+  s.touchingBefore.insert(pairs.begin(), pairs.end());
+
+  // One walk over every manifold point: each pair is found once (hashed by its key), and the
+  // points of a pair are chained in manifold order for its enter event.
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -60,21 +60,22 @@ void PhysicsWorld::Impl::collectEvents() {
       if (swap) std::swap(a, b);
       PairKey key{a->handle, b->handle, trigger};
       bool close = pt.getDistance() <= kEnterDistance;
-      auto it = std::find_if(found.begin(), found.end(), [&](const Found& f) { return f.key == key; });
-      if (it == found.end())
-        found.push_back({key, a, b, m, close});
+      auto [slot, added] = s.foundIndex.try_emplace(key, s.found.size());
+      if (added) s.found.push_back({key, a, b, close});
+      ContactScratch::Found& f = s.found[slot->second];
+      f.enterClose = f.enterClose || close;
+      // Bullet's point is between body 0 and body 1; `a` is body 0 unless the pair was swapped.
+      int index = static_cast<int>(s.points.size());
+      s.points.push_back({&pt, !swap, -1});
+      if (f.lastPoint < 0)
+        f.firstPoint = index;
       else
-        it->enterClose = it->enterClose || close;
+        s.points[static_cast<size_t>(f.lastPoint)].next = index;
+      f.lastPoint = index;
     }
   }
-  auto keyLess = [](const PairKey& x, const PairKey& y) {
-    if (x.a.index != y.a.index) return x.a.index < y.a.index;
-    if (x.a.generation != y.a.generation) return x.a.generation < y.a.generation;
-    if (x.b.index != y.b.index) return x.b.index < y.b.index;
-    return x.b.generation < y.b.generation;
-  };
-  for (const Found& f : found) {
-    bool wasTouching = std::binary_search(pairs.begin(), pairs.end(), f.key, keyLess);
+  for (const ContactScratch::Found& f : s.found) {
+    bool wasTouching = s.touchingBefore.count(f.key) != 0;
     if (!wasTouching && !f.key.trigger && !f.enterClose) continue;
     newPairs.push_back(f.key);
     if (wasTouching) continue;
@@ -90,35 +91,29 @@ void PhysicsWorld::Impl::collectEvents() {
       };
       e.relativeVelocity = velocityOf(f.b) - velocityOf(f.a);
       // Every manifold point between these two colliders, seen from a.
-      for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int k = 0; k < m->getNumContacts(); ++k) {
-          const btManifoldPoint& pt = m->getContactPoint(k);
-          ColliderProxy* p0 = resolveProxy(m->getBody0(), pt.m_index0);
-          ColliderProxy* p1 = resolveProxy(m->getBody1(), pt.m_index1);
-          bool aIs0 = p0 == f.a && p1 == f.b;
-          bool aIs1 = p1 == f.a && p0 == f.b;
-          if (!aIs0 && !aIs1) continue;
-          // Bullet's normal points from body 1 towards body 0.
-          Vector3 normal = fromBt(pt.m_normalWorldOnB) * (aIs0 ? 1.0f : -1.0f);
-          Vector3 point = fromBt(aIs0 ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-          e.contacts.push_back({point, normal, pt.getDistance(), f.a->collider, f.b->collider});
-          e.impulse += normal * pt.getAppliedImpulse();
-        }
+      for (int k = f.firstPoint; k >= 0; k = s.points[static_cast<size_t>(k)].next) {
+        const ContactScratch::Point& cp = s.points[static_cast<size_t>(k)];
+        const btManifoldPoint& pt = *cp.point;
+        // Bullet's normal points from body 1 towards body 0.
+        Vector3 normal = fromBt(pt.m_normalWorldOnB) * (cp.aIs0 ? 1.0f : -1.0f);
+        Vector3 point = fromBt(cp.aIs0 ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+        e.contacts.push_back({point, normal, pt.getDistance(), f.a->collider, f.b->collider});
+        e.impulse += normal * pt.getAppliedImpulse();
       }
     }
     events.push_back(std::move(e));
   }
-  std::sort(newPairs.begin(), newPairs.end(), keyLess);
-  newPairs.erase(std::unique(newPairs.begin(), newPairs.end()), newPairs.end());
+  // Exits: pairs of the last step not found touching now, in the order of the sorted list.
   for (const PairKey& old : pairs) {
-    if (std::binary_search(newPairs.begin(), newPairs.end(), old, keyLess)) continue;
+    if (s.foundIndex.count(old)) continue;
     PendingEvent e;
     e.type = old.trigger ? PendingEvent::Type::TriggerExit : PendingEvent::Type::CollisionExit;
     e.a = old.a;
     e.b = old.b;
     events.push_back(std::move(e));
   }
+  // Kept sorted, so exit events come in the same order whatever order Bullet found pairs in.
+  std::sort(newPairs.begin(), newPairs.end(), pairKeyLess);
   pairs.swap(newPairs);
 }
 

@@ -20,7 +20,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine::physics_detail {
@@ -139,6 +142,46 @@ struct PairKey {
   bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
 };
 
+// Order of the touching list (by instance slot, then generation): exit events follow it.
+inline bool pairKeyLess(const PairKey& x, const PairKey& y) {
+  if (x.a.index != y.a.index) return x.a.index < y.a.index;
+  if (x.a.generation != y.a.generation) return x.a.generation < y.a.generation;
+  if (x.b.index != y.b.index) return x.b.index < y.b.index;
+  return x.b.generation < y.b.generation;
+}
+
+// Hash of the two colliders of a pair (the trigger flag follows from them, as in ==).
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const noexcept {
+    uint64_t x = (static_cast<uint64_t>(k.a.index) << 32 | k.b.index) * 0x9e3779b97f4a7c15ull;
+    x ^= (static_cast<uint64_t>(k.a.generation) << 32 | k.b.generation) + 0x7f4a7c159e3779b9ull + (x << 6) + (x >> 2);
+    x ^= x >> 29;
+    return static_cast<size_t>(x);
+  }
+};
+
+// Working memory of the contact pass, kept between steps so a step allocates nothing once
+// the world has settled.
+struct ContactScratch {
+  struct Found {
+    PairKey key;
+    ColliderProxy* a;
+    ColliderProxy* b;
+    bool enterClose;
+    int firstPoint = -1;  // chain through `points`, in manifold order
+    int lastPoint = -1;
+  };
+  struct Point {
+    const btManifoldPoint* point;
+    bool aIs0;  // the pair's `a` is the manifold's body 0
+    int next;
+  };
+  std::vector<Found> found;  // in the order Bullet's manifolds first show each pair
+  std::vector<Point> points;
+  std::unordered_map<PairKey, size_t, PairKeyHash> foundIndex;
+  std::unordered_set<PairKey, PairKeyHash> touchingBefore;
+};
+
 struct PendingEvent {
   enum class Type { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } type;
   ObjectHandle a;
@@ -200,6 +243,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::PairKey> pairs;      // touching after the last step, sorted
   std::vector<physics_detail::PairKey> newPairs;   // scratch
   std::vector<physics_detail::PendingEvent> events;
+  physics_detail::ContactScratch contactScratch;
 
   // Registration (components call these from onEnable/onDisable).
   void addCollider(Collider& c);
