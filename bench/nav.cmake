@@ -2,12 +2,7 @@
 if(TARGET engine_nav AND TARGET engine_testing)
   hollowrun_bench(nav_bench
     SOURCES nav_bench.cpp ${CMAKE_SOURCE_DIR}/tests/engine/nav/nav_test_maze.cpp
-    DEPS engine_nav engine_physics engine_testing)
+    DEPS engine_nav engine_physics engine_levels engine_testing)
   target_include_directories(nav_bench PRIVATE ${HOLLOWRUN_RECAST_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/tests/engine/nav)
   target_link_libraries(nav_bench PRIVATE ${HOLLOWRUN_DETOUR_LIBRARIES})
-  # The demo labyrinth of the level builder, when it is part of the build.
-  if(TARGET engine_levels)
-    target_link_libraries(nav_bench PRIVATE engine_levels)
-    target_compile_definitions(nav_bench PRIVATE HOLLOWRUN_BENCH_HAS_LEVELS=1)
-  endif()
 endif()

@@ -6,9 +6,10 @@
 //  - BM_Bake: the bake of the demo labyrinth and of a generated 12 x 12-room labyrinth (no cache).
 //  - BM_CrowdUpdate/16 and /64: one navigation step of that many agents walking the generated
 //    labyrinth to random destinations.
-// The demo labyrinth comes from the level builder when it is in the build; otherwise a test
-// labyrinth of the same rows is built from boxes.
+// The demo labyrinth is assets/scenes/demo_labyrinth.json, built by the level builder.
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/levels/maze_level.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -19,11 +20,6 @@
 #include "engine/testing/world.h"
 
 #include "nav_test_maze.h"
-
-#if HOLLOWRUN_BENCH_HAS_LEVELS
-#include "engine/levels/demo_labyrinth.h"
-#include "engine/levels/maze_builder.h"
-#endif
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -50,19 +46,6 @@ navtest::TestMaze demoRowsAsBoxes(const std::vector<std::string>& rows) {
   return maze;
 }
 
-const std::vector<std::string>& demoRows() {
-#if HOLLOWRUN_BENCH_HAS_LEVELS
-  return engine::demoLabyrinthRows();
-#else
-  static const std::vector<std::string> rows = {
-      "###############", "#%%%%%rEr%%%%%#", "#%...%%.%%...%#", "#%.c.%l.l%.b.%#", "#%...%%.%%...%#",
-      "#%%.%%%l%%%.%%#", "##....c.b....##", "###.###.###.###", "#c..#.....#.b.#", "#.=.=.=.=.=.=.#",
-      "#...#c.l.#..H.#", "###.###.###.###", "#X..b.l.l.c..A#", "#######P#######", "###############",
-  };
-  return rows;
-#endif
-}
-
 struct NavScene {
   std::unique_ptr<engine::testing::World> world;
   engine::NavMeshSystem* nav = nullptr;
@@ -81,16 +64,11 @@ std::unique_ptr<NavScene> makeScene(bool demo, int rooms = 12) {
   s->nav->setCacheDir({});
   s->nav->setBakeMode(engine::NavBakeMode::Synchronous);
   if (demo) {
-    s->maze = demoRowsAsBoxes(demoRows());
-#if HOLLOWRUN_BENCH_HAS_LEVELS
-    engine::testing::World::registerTypes(&engine::registerLevelTypes);
-    engine::DemoLabyrinth built = engine::buildDemoLabyrinth(s->world->engine());
-    if (built.maze.colliders) s->source = "demo labyrinth (level builder)";
-#endif
-    if (!*s->source) {
-      navtest::buildTestMaze(s->world->engine(), s->maze);
-      s->source = "demo labyrinth rows (test boxes)";
-    }
+    if (!s->world->loadScene("scenes/demo_labyrinth.json")) return nullptr;
+    auto* level = s->world->engine().findObjectOfType<engine::MazeLevel>();
+    if (!level) return nullptr;
+    s->maze = demoRowsAsBoxes(level->rows);
+    s->source = "demo labyrinth (level builder)";
   } else {
     s->maze = navtest::generateLabyrinth(rooms, 7);
     navtest::buildTestMaze(s->world->engine(), s->maze);

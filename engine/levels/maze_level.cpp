@@ -5,32 +5,17 @@
 
 namespace engine {
 
-MazeCell mazeCellOf(char c) {
-  switch (c) {
-    case ' ': return MazeCell::Void;
-    case '#': return MazeCell::ConcreteWall;
-    case '%': return MazeCell::StoneWall;
-    case '=': return MazeCell::MetalWall;
-    default: return MazeCell::Floor;
-  }
+MazeCell MazeLevel::cellOf(char c) const {
+  if (voidSymbols.find(c) != std::string::npos) return MazeCell::Void;
+  if (wallSymbols.find(c) != std::string::npos) return MazeCell::Wall;
+  return MazeCell::Floor;
 }
 
-std::string mazeMarkerName(char c) {
-  switch (c) {
-    case 'P': return "PlayerStart";
-    case 'E': return "Exit";
-    case 'H': return "Hostage";
-    case 'X': return "EnemySpawn";
-    case 'A': return "AmmoPickup";
-    case '+': return "HealthPickup";
-    case 'K': return "Checkpoint";
-    case 'W': return "Waypoint";
-    case 'c': return "Crate";
-    case 'b': return "Barrel";
-    case 'l': return "WorkLamp";
-    case 'r': return "EmergencyLamp";
-    default: return std::string("Marker_") + c;
-  }
+MazeCell MazeLevel::cell(int column, int row) const {
+  if (row < 0 || row >= rowCount() || column < 0 ||
+      column >= static_cast<int>(rows[static_cast<size_t>(row)].size()))
+    return MazeCell::Void;
+  return cellOf(at(column, row));
 }
 
 int MazeLevel::columnCount() const {
@@ -62,7 +47,8 @@ std::vector<MazeMarker> MazeLevel::allMarkers() const {
   for (int r = 0; r < rowCount(); ++r)
     for (int c = 0; c < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++c) {
       char ch = at(c, r);
-      if (mazeCellOf(ch) == MazeCell::Floor && ch != '.') out.push_back({ch, c, r, cellCenter(c, r)});
+      if (cellOf(ch) == MazeCell::Floor && floorSymbols.find(ch) == std::string::npos)
+        out.push_back({ch, c, r, cellCenter(c, r)});
     }
   return out;
 }
@@ -79,6 +65,9 @@ void MazeLevel::reflect(TypeBuilder<MazeLevel>& t) {
   t.field("cellSize", &MazeLevel::cellSize);
   t.field("wallHeight", &MazeLevel::wallHeight);
   t.field("origin", &MazeLevel::origin);
+  t.field("wallSymbols", &MazeLevel::wallSymbols);
+  t.field("voidSymbols", &MazeLevel::voidSymbols);
+  t.field("floorSymbols", &MazeLevel::floorSymbols);
 }
 
 }  // namespace engine

@@ -2,15 +2,18 @@
 // builds it. Format (every key but "rows" optional):
 //   "maze": { "rows": ["#####", "#P..#", ...], "cellSize": 4, "wallHeight": 4,
 //             "origin": [0, 0, 0], "ceiling": true, "ceilingLayer": 0, "props": true,
-//             "materials": { "wall": "...", "stoneWall": "...", "metalWall": "...", "floor": "...",
-//                            "ceiling": "...", "crate": "...", "barrel": "...",
-//                            "lamp": "...", "emergencyLamp": "..." } }
+//             "legend": "config/maze_legend.json",
+//             "materials": { "<surface or prop key of the legend>": "materials/...", ... } }
+// The legend (what each character means) is the project's, config/maze_legend.json, unless
+// "legend" names another file.
 #include "engine/core/reflection.h"
+#include "engine/io/asset_database.h"
 #include "engine/io/scene_loader.h"
-#include "engine/levels/demo_labyrinth.h"
+#include "engine/levels/demo_tracer.h"
 #include "engine/levels/maze_builder.h"
 #include "engine/levels/maze_level.h"
 #include "engine/levels/nav_geometry_source.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 
 #include <nlohmann/json.hpp>
@@ -40,48 +43,59 @@ void handleMaze(Engine& engine, Scene& scene, const nlohmann::json& j, LoadRepor
   auto number = [&](const char* key, float& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_number() && it->get<float>() > 0) out = it->get<float>();
-    else report.error(std::string("/maze/") + key, "expected a positive number of metres");
+    if (it->is_number() && it->get<float>() > 0)
+      out = it->get<float>();
+    else
+      report.error(std::string("/maze/") + key, "expected a positive number of metres");
   };
   number("cellSize", d.cellSize);
   number("wallHeight", d.wallHeight);
   auto flag = [&](const char* key, bool& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_boolean()) out = it->get<bool>();
-    else report.error(std::string("/maze/") + key, "expected true or false");
+    if (it->is_boolean())
+      out = it->get<bool>();
+    else
+      report.error(std::string("/maze/") + key, "expected true or false");
   };
   flag("ceiling", d.ceiling);
   flag("props", d.props);
   if (auto it = j.find("name"); it != j.end() && it->is_string()) d.name = it->get<std::string>();
   if (auto it = j.find("ceilingLayer"); it != j.end()) {
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) d.ceilingLayer = it->get<int>();
-    else report.error("/maze/ceilingLayer", "expected a layer number 0..31");
+    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
+      d.ceilingLayer = it->get<int>();
+    else
+      report.error("/maze/ceilingLayer", "expected a layer number 0..31");
   }
   if (auto it = j.find("origin"); it != j.end()) {
-    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
+    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
+        (*it)[2].is_number())
       d.origin = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-    else report.error("/maze/origin", "expected [x, y, z]");
+    else
+      report.error("/maze/origin", "expected [x, y, z]");
+  }
+  if (auto it = j.find("legend"); it != j.end()) {
+    std::string error;
+    if (!it->is_string())
+      report.error("/maze/legend", "expected the path of a legend file");
+    else if (!readMazeLegend(AssetDatabase::instance().resolve(it->get<std::string>()), d.legend, &error))
+      report.error("/maze/legend", error + " (the project's legend is used)");
+    if (!it->is_string() || !error.empty()) d.legend = loadMazeLegend();
+  } else {
+    d.legend = loadMazeLegend();
   }
   if (auto it = j.find("materials"); it != j.end()) {
     if (!it->is_object()) {
       report.error("/maze/materials", "expected an object of material paths");
     } else {
-      const std::pair<const char*, std::string*> keys[] = {
-          {"wall", &d.wallMaterial},       {"stoneWall", &d.stoneWallMaterial},
-          {"metalWall", &d.metalWallMaterial}, {"floor", &d.floorMaterial},
-          {"ceiling", &d.ceilingMaterial}, {"crate", &d.crateMaterial},
-          {"barrel", &d.barrelMaterial},   {"lamp", &d.lampMaterial},
-          {"emergencyLamp", &d.emergencyLampMaterial}};
       for (auto& [key, v] : it->items()) {
-        bool known = false;
-        for (auto& [name, target] : keys) {
-          if (key != name) continue;
-          known = true;
-          if (v.is_string()) *target = v.get<std::string>();
-          else report.error("/maze/materials/" + key, "expected a material path");
-        }
-        if (!known) report.warning("/maze/materials/" + key, "unknown surface (ignored)");
+        std::string* target = d.legend.materialOf(key);
+        if (!target)
+          report.warning("/maze/materials/" + key, "unknown surface (ignored)");
+        else if (v.is_string())
+          *target = v.get<std::string>();
+        else
+          report.error("/maze/materials/" + key, "expected a material path");
       }
     }
   }
@@ -93,6 +107,7 @@ void handleMaze(Engine& engine, Scene& scene, const nlohmann::json& j, LoadRepor
 
 void registerLevelTypes() {
   registerRenderTypes();
+  registerPhysicsTypes();
   auto& r = TypeRegistry::instance();
   r.add<MazeLevel, Component>("MazeLevel");
   r.add<NavGeometrySource, Component>("NavGeometrySource");

@@ -3,7 +3,6 @@
 // unusable descriptions.
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/levels/demo_labyrinth.h"
 #include "engine/levels/maze_level.h"
 #include "engine/levels/nav_geometry_source.h"
 #include "engine/render/camera.h"
@@ -119,8 +118,7 @@ TEST(MazeBuilder, MarkersPropsAndLampsComeFromTheirCharacters) {
 
 TEST(MazeBuilder, CellCoordinatesRoundTripThroughTheWorld) {
   LevelTestWorld w;
-  MazeDesc d;
-  d.rows = {"#####", "#...#", "#...#", "#####"};
+  MazeDesc d = LevelTestWorld::desc({"#####", "#...#", "#...#", "#####"});
   d.origin = {100, 0, -50};
   d.cellSize = 3;
   MazeBuildResult r = buildMaze(w.engine, w.engine.activeScene(), d);
@@ -140,8 +138,7 @@ TEST(MazeBuilder, CellCoordinatesRoundTripThroughTheWorld) {
 
 TEST(MazeBuilder, NavGeometryHoldsFloorsWallsAndPropsInWorldSpace) {
   LevelTestWorld w;
-  MazeDesc d;
-  d.rows = {"####", "#.c#", "####"};
+  MazeDesc d = LevelTestWorld::desc({"####", "#.c#", "####"});
   d.origin = {10, 0, 0};
   MazeBuildResult r = buildMaze(w.engine, w.engine.activeScene(), d);
   std::vector<Vector3> v;
@@ -176,26 +173,62 @@ TEST(MazeBuilder, RefusesUnusableDescriptionsWithAClearError) {
   }
 }
 
-TEST(MazeBuilder, WithoutAPhysicsModuleItWarnsOnceAndSkipsColliders) {
+// Another legend gives the same rows other names, tags, walls and props: nothing of the game
+// is built in.
+TEST(MazeBuilder, TheLegendNamesTagsAndShapesWhatIsBuilt) {
   LevelTestWorld w;
-  LogCapture log;
-  MazeBuildResult r = w.build({"#####", "#.c.#", "#####"});
-  EXPECT_FALSE(r.colliders);
-  EXPECT_EQ(log.countContaining("without colliders"), 1);
+  MazeDesc d;
+  d.rows = {"OOOOO", "O_s_O", "O_?tO", "OOOOO"};
+  d.legend.voidSymbols = " ";
+  d.legend.floorSymbols = "_";
+  d.legend.walls = {{'O', {"rock", "Rock", "Stone", ""}}};
+  d.legend.floor = {"floor", "Sand", "Soft", ""};
+  d.legend.markers = {{'s', "Start"}};
+  d.legend.otherMarkerPrefix = "Spot_";
+  MazeProp torch;
+  torch.symbol = 't';
+  torch.shape = MazePropShape::Lamp;
+  torch.surface = {"torch", "Torch", "", ""};
+  torch.lightColor = {0.2f, 0.4f, 1.0f, 1.0f};
+  d.legend.props = {torch};
+  MazeBuildResult r = buildMaze(w.engine, w.engine.activeScene(), d);
+  ASSERT_NE(r.root, nullptr);
+  EXPECT_EQ(r.floorCells, 6);
+  ASSERT_FALSE(childrenNamed(r.root, "Rock").empty());
+  EXPECT_EQ(childrenNamed(r.root, "Rock")[0]->tag(), "Stone");
+  EXPECT_EQ(childrenNamed(r.root, "Sand")[0]->tag(), "Soft");
+  EXPECT_EQ(childrenNamed(r.root, "Start").size(), 1u);
+  EXPECT_EQ(childrenNamed(r.root, "Spot_?").size(), 1u);
+  EXPECT_TRUE(childrenNamed(r.root, "Walls").empty());
+  std::vector<Light*> lights = r.root->getComponentsInChildren<Light>();
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_FLOAT_EQ(lights[0]->color.b, 1.0f);
+  auto* level = r.root->getComponent<MazeLevel>();
+  EXPECT_EQ(level->cell(0, 0), MazeCell::Wall);
+  EXPECT_TRUE(level->isWalkable(1, 1));
+  EXPECT_EQ(level->allMarkers().size(), 3u);  // s, ? and t; '_' is plain floor
 }
 
-TEST(DemoLabyrinth, BuildsHeadlessWithEveryMarkerAndACamera) {
+// The demo labyrinth is a scene file; it builds headless with every marker and a camera on a
+// walkable cell, and its effects run without a window.
+TEST(DemoLabyrinth, TheSceneFileBuildsWithEveryMarkerAndACamera) {
   LevelTestWorld w;
-  DemoLabyrinth demo = buildDemoLabyrinth(w.engine);
-  ASSERT_NE(demo.maze.root, nullptr);
-  ASSERT_NE(demo.camera, nullptr);
-  EXPECT_EQ(Camera::main(), demo.camera);
-  auto* level = demo.maze.root->getComponent<MazeLevel>();
+  LogCapture log;
+  ASSERT_TRUE(loadDemoLabyrinth(w.engine));
+  EXPECT_EQ(log.countLevel(LogLevel::Error), 0);
+  EXPECT_EQ(log.countLevel(LogLevel::Warning), 0);
+  auto* level = w.engine.findObjectOfType<MazeLevel>();
+  ASSERT_NE(level, nullptr);
   for (char m : {'P', 'E', 'H', 'X', 'A'}) EXPECT_EQ(level->markers(m).size(), 1u) << m;
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
   int col = 0, row = 0;
-  ASSERT_TRUE(level->worldToCell(demo.camera->transform().position(), col, row));
+  ASSERT_TRUE(level->worldToCell(camera->transform().position(), col, row));
   EXPECT_TRUE(level->isWalkable(col, row));
-  for (int i = 0; i < 30; ++i) w.engine.tick(1.0f / 60.0f);  // effects run without a window
+  bool directional = false;
+  for (Light* l : w.engine.findObjectsOfType<Light>()) directional |= l->type == LightType::Directional;
+  EXPECT_TRUE(directional) << "lightType is read from the file";
+  for (int i = 0; i < 30; ++i) w.engine.tick(1.0f / 60.0f);
 }
 
 }  // namespace

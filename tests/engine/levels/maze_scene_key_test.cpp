@@ -1,9 +1,8 @@
 // A scene file's "maze" key builds the labyrinth through the scene loader, and its mistakes are
 // reported with the file and JSON path.
 #include "engine/core/log.h"
-#include "engine/io/scene_loader.h"
 #include "engine/io/asset_database.h"
-#include "engine/levels/demo_labyrinth.h"
+#include "engine/io/scene_loader.h"
 #include "engine/levels/maze_level.h"
 #include "engine/render/camera.h"
 #include "engine/render/decal.h"
@@ -12,21 +11,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "level_test_world.h"
 
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
-
-// Builds a scene text as the scene manager does: build, then wake every root together.
-bool loadScene(Engine& e, const std::string& json, const std::string& label) {
-  if (!SceneLoader::buildFromText(e, e.activeScene(), json, label)) return false;
-  std::vector<GameObject*> roots = e.activeScene().rootObjects();
-  for (GameObject* go : roots) e.finishConstruction(*go);
-  return true;
-}
 
 TEST(MazeSceneKey, BuildsTheMazeOfASceneFile) {
   LevelTestWorld w;
@@ -35,7 +26,7 @@ TEST(MazeSceneKey, BuildsTheMazeOfASceneFile) {
       "maze": {"rows": ["#####", "#P.E#", "#####"], "cellSize": 3, "wallHeight": 5, "ceiling": false,
                "materials": {"floor": "materials/floor_concrete.json"}},
       "objects": []})",
-                                          "fixture.json"));
+                        "fixture.json"));
   MazeLevel* level = w.engine.findObjectOfType<MazeLevel>();
   ASSERT_NE(level, nullptr);
   EXPECT_FLOAT_EQ(level->cellSize, 3.0f);
@@ -66,45 +57,54 @@ TEST(MazeSceneKey, ReportsBadValuesWithTheirPath) {
   }
 }
 
-
-// The scene file and the code version of the demo describe the same level.
-TEST(DemoLabyrinthScene, TheSceneFileMatchesTheCodeVersion) {
-  auto count = [](Engine& e) {
-    struct Counts {
-      std::vector<std::string> rows;
-      size_t lights, decals, particles, cameras, sprites;
-    } c;
-    MazeLevel* level = e.findObjectOfType<MazeLevel>();
-    if (level) c.rows = level->rows;
-    c.lights = e.findObjectsOfType<Light>().size();
-    c.decals = e.findObjectsOfType<Decal>().size();
-    c.particles = e.findObjectsOfType<ParticleSystem>().size();
-    c.cameras = e.findObjectsOfType<Camera>().size();
-    c.sprites = e.findObjectsOfType<SpriteRenderer>().size();
-    return c;
+// The project's legend gives the characters their game meaning; a scene may name another
+// legend file, and a legend that cannot be used is reported with the file and what to fix.
+TEST(MazeSceneKey, TakesTheLegendFromTheProjectOrTheFileTheSceneNames) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hollowrun_legend_test";
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream(dir / "ice.json")
+        << R"({"walls": [{"symbol": "I", "key": "ice", "name": "Ice", "tag": "Slippery"}],
+                                           "markers": {"P": "Spawn"}})";
+    std::ofstream(dir / "twice.json")
+        << R"({"walls": [{"symbol": "#", "name": "W"}], "markers": {"#": "Start"}})";
+  }
+  struct Case {
+    std::string legend;  // the "legend" key, empty for none
+    const char* rows;
+    const char* object;  // a child of the maze root that must exist
+    const char* tag;
+    const char* problem;  // a reported problem, or nullptr
   };
-  LevelTestWorld fromCode;
-  buildDemoLabyrinth(fromCode.engine);
-  LevelTestWorld fromFile;
-  std::ifstream in(AssetDatabase::instance().resolve("scenes/demo_labyrinth.json"));
-  ASSERT_TRUE(in) << "assets/scenes/demo_labyrinth.json";
-  std::stringstream text;
-  text << in.rdbuf();
-  LogCapture log;
-  ASSERT_TRUE(loadScene(fromFile.engine, text.str(), "scenes/demo_labyrinth.json"));
-  EXPECT_EQ(log.countLevel(LogLevel::Error), 0);
-  auto a = count(fromCode.engine), b = count(fromFile.engine);
-  EXPECT_EQ(a.rows, demoLabyrinthRows());
-  EXPECT_EQ(b.rows, a.rows);
-  EXPECT_EQ(b.lights, a.lights);
-  EXPECT_EQ(b.decals, a.decals);
-  EXPECT_EQ(b.particles, a.particles);
-  EXPECT_EQ(b.cameras, 1u);
-  EXPECT_EQ(b.sprites, a.sprites);
-  Light* fill = nullptr;
-  for (Light* l : fromFile.engine.findObjectsOfType<Light>())
-    if (l->type == LightType::Directional) fill = l;
-  EXPECT_NE(fill, nullptr) << "lightType is read from the file";
+  const Case cases[] = {
+      {"", R"(["#####", "#P.H#", "#####"])", "Maze/Hostage", "", nullptr},
+      {"", R"(["#####", "#P.H#", "#####"])", "Maze/Walls 0,0", "Walls", nullptr},
+      {(dir / "ice.json").string(), R"(["IIIII", "IP.HI", "IIIII"])", "Maze/Ice 0,0", "Slippery", nullptr},
+      {(dir / "ice.json").string(), R"(["IIIII", "IP.HI", "IIIII"])", "Maze/Spawn", "", nullptr},
+      {(dir / "twice.json").string(), R"(["#####", "#P.H#", "#####"])", "Maze/PlayerStart", "",
+       "'#' already means something else"},
+      {(dir / "missing.json").string(), R"(["#####", "#P.H#", "#####"])", "Maze/PlayerStart", "",
+       "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.legend + " " + c.object);
+    LevelTestWorld w;
+    LogCapture log;
+    std::string maze = std::string(R"({"rows": )") + c.rows;
+    if (!c.legend.empty()) maze += R"(, "legend": ")" + c.legend + R"(")";
+    ASSERT_TRUE(
+        loadScene(w.engine, R"({"name": "L", "maze": )" + maze + R"(}, "objects": []})", "legend.json"));
+    GameObject* go = w.engine.find(c.object);
+    ASSERT_NE(go, nullptr);
+    if (*c.tag) EXPECT_EQ(go->tag(), c.tag);
+    if (c.problem) {
+      EXPECT_EQ(log.countContaining(c.problem), 1);
+      EXPECT_EQ(log.countContaining("/maze/legend"), 1);
+    } else {
+      EXPECT_EQ(log.countLevel(LogLevel::Error), 0);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

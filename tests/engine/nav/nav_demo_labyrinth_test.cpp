@@ -1,10 +1,11 @@
-// The navmesh of the demo labyrinth built by the level builder (its wall, floor and ceiling
-// meshes with their MeshColliders, its crates and barrels): every place a level marks can be
-// walked to from the player's start, and paths keep off the walls.
-#include "engine/levels/demo_labyrinth.h"
-#include "engine/levels/maze_builder.h"
-#include "engine/levels/maze_desc.h"
+// The navmesh of the demo labyrinth (assets/scenes/demo_labyrinth.json) built by the level
+// builder (its wall, floor and ceiling meshes with their MeshColliders, its crates and
+// barrels): every place a level marks can be walked to from the player's start, and paths keep
+// off the walls.
+#include "engine/core/engine.h"
+#include "engine/levels/maze_level.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/mesh_collider.h"
 
 #include "nav_test_world.h"
 
@@ -19,18 +20,20 @@ using engine::Vector3;
 TEST(NavMeshOnTheDemoLabyrinth, EveryMarkedPlaceCanBeWalkedToFromThePlayerStart) {
   engine::testing::World world;
   engine::NavMeshSystem& nav = navtest::installNavigation(world);
-  engine::testing::World::registerTypes(&engine::registerLevelTypes);
-  engine::DemoLabyrinth demo = engine::buildDemoLabyrinth(world.engine());
-  ASSERT_TRUE(demo.maze.colliders) << "the level builder made no colliders";
+  ASSERT_TRUE(world.loadScene("scenes/demo_labyrinth.json"));
+  auto* level = world.engine().findObjectOfType<engine::MazeLevel>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_FALSE(world.engine().findObjectsOfType<engine::MeshCollider>().empty())
+      << "the level builder made no colliders";
   ASSERT_TRUE(nav.bakeNow("DemoLabyrinth"));
 
-  const auto& rows = engine::demoLabyrinthRows();
+  std::vector<engine::MazeMarker> markers = level->allMarkers();
   std::optional<Vector3> start;
-  for (const auto& m : demo.maze.markers)
+  for (const auto& m : markers)
     if (m.symbol == 'P') start = m.position;
   ASSERT_TRUE(start);
   int checked = 0;
-  for (const auto& m : demo.maze.markers) {
+  for (const auto& m : markers) {
     if (m.symbol != 'E' && m.symbol != 'H' && m.symbol != 'X' && m.symbol != 'A') continue;
     SCOPED_TRACE(std::string(1, m.symbol));
     NavMeshPath path;
@@ -38,11 +41,9 @@ TEST(NavMeshOnTheDemoLabyrinth, EveryMarkedPlaceCanBeWalkedToFromThePlayerStart)
     EXPECT_LT(Vector3::distance(path.corners().back(), m.position), 0.3f);
     // No corner of the walk lies in a wall cell.
     for (const Vector3& c : path.corners()) {
-      int column = static_cast<int>(c.x / 4.0f);
-      int row = static_cast<int>(rows.size()) - 1 - static_cast<int>(c.z / 4.0f);
-      ASSERT_GE(row, 0);
-      EXPECT_FALSE(engine::isMazeWall(engine::mazeCellOf(rows[static_cast<size_t>(row)][static_cast<size_t>(column)])))
-          << "corner at " << c.x << ", " << c.z;
+      int column = 0, row = 0;
+      ASSERT_TRUE(level->worldToCell(c, column, row)) << "corner at " << c.x << ", " << c.z;
+      EXPECT_NE(level->cell(column, row), engine::MazeCell::Wall) << "corner at " << c.x << ", " << c.z;
     }
     ++checked;
   }

@@ -1,4 +1,4 @@
-// Draws the demo labyrinth with the real renderer into a hidden 1280x720 window (under Xvfb
+// Draws the demo labyrinth (assets/scenes/demo_labyrinth.json) with the real renderer into a hidden 1280x720 window (under Xvfb
 // with Mesa's software GL in CI) and checks the picture loosely: not blank, not uniform, and
 // the regions we know (the lit floor ahead, the dark fogged end of the corridor, the amber
 // lamps) have the colours they should. Also holds the frame to the draw-call budget and prints
@@ -6,7 +6,10 @@
 #include "engine/core/core_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/levels/demo_labyrinth.h"
+#include "engine/core/scene_manager.h"
+#include "engine/io/scene_loader.h"
+#include "engine/levels/maze_builder.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -61,7 +64,10 @@ class DemoRender : public ::testing::Test {
     ASSERT_NE(system_, nullptr);
     ASSERT_TRUE(system_->ready());
     system_->setSwapEachFrame(false);
-    demo_ = buildDemoLabyrinth(*engine_);
+    installPhysics(*engine_);  // the labyrinth's colliders have a world to join
+    installSceneLoading(*engine_);
+    ASSERT_TRUE(engine_->scenes().loadSceneNow("scenes/demo_labyrinth.json"));
+    camera_ = Camera::main();
   }
   void TearDown() override {
     engine_.reset();
@@ -71,11 +77,11 @@ class DemoRender : public ::testing::Test {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Engine> engine_;
   RenderSystem* system_ = nullptr;
-  DemoLabyrinth demo_;
+  Camera* camera_ = nullptr;  // the demo's, at the player start looking down the main corridor
 };
 
 TEST_F(DemoRender, TheLabyrinthLooksLitFoggedAndTexturedWithinTheDrawCallBudget) {
-  ASSERT_NE(demo_.camera, nullptr);
+  ASSERT_NE(camera_, nullptr);
   // Let particles, the tracer and the dust run for a second of game time; the second half of
   // the frames (textures uploaded, batches built) gives the steady frame time that is printed.
   const int frames = 60;
