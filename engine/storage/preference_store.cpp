@@ -270,7 +270,8 @@ bool PreferenceStore::readAllRows(sqlite3* db, ValueMap& out, std::string& probl
       }
     } else if (type == kFloatType && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
       const double v = sqlite3_column_double(statement, 2);
-      if (std::isfinite(v)) {
+      // A double beyond float range would become infinite here: as unreadable as a NaN.
+      if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
         out[key] = static_cast<float>(v);
         good = true;
       }

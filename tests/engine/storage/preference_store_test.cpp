@@ -525,5 +525,27 @@ TEST(PreferenceStore, ASecondCopyStartingBeforeTheFirstHasSavedSaysNothingOfTabl
   ::close(lock);
 }
 
+TEST(PreferenceStore, AStoredFloatBeyondFloatRangeIsUnreadableNotInfinite) {
+  TempFolder folder;
+  {
+    PreferenceStore store(folder.path());
+    store.setFloat("CameraSensitivity", 2.0f);
+    store.setFloat("_p_X", 1.0f);
+    ASSERT_TRUE(store.save());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storeFile(folder).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE preferences SET value = 1e300 WHERE key = 'CameraSensitivity'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture capture;
+  PreferenceStore store(folder.path());
+  EXPECT_EQ(store.getFloat("CameraSensitivity", 3.0f), 3.0f);
+  EXPECT_EQ(store.getFloat("_p_X"), 1.0f) << "one bad row costs only its own key";
+  EXPECT_EQ(capture.countContaining("'CameraSensitivity' has an unreadable value"), 1);
+}
+
 }  // namespace
 }  // namespace engine
