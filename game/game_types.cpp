@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "engine/kit/kit_types.h"
+#include "game/ads/ads_types.h"
 #include "game/enemies/enemy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/player_health_types.h"
@@ -18,4 +19,5 @@ void registerGameTypes() {
   registerShopTypes();
   registerAudioManagerTypes();
   registerFlowTypes();
+  registerAdsTypes();
 }

@@ -41,6 +41,12 @@
 #if HOLLOWRUN_HAS_LEVELS
 #include "engine/levels/maze_builder.h"
 #endif
+#if HOLLOWRUN_HAS_NET
+#include "engine/net/web_client.h"
+#endif
+#if HOLLOWRUN_HAS_ADS
+#include "engine/ads/test_ad_network.h"
+#endif
 
 namespace engine {
 
@@ -114,6 +120,12 @@ void installModules(Engine& engine, const ModuleOptions& o) {
 #endif
 #if HOLLOWRUN_HAS_UI
   installUi(engine, UiConfig{.mobile = o.mobile});
+#endif
+#if HOLLOWRUN_HAS_NET
+  installNet(engine);
+#endif
+#if HOLLOWRUN_HAS_ADS
+  installAds(engine);
 #endif
 #if HOLLOWRUN_HAS_RENDER
   // The application adds the UI's GL pass to the renderer's overlays.
