@@ -8,6 +8,7 @@ namespace hollowrun {
 
 int parseOptions(int argc, char** argv, Options& o) {
   CLI::App app{"Hollowrun: a first-person labyrinth shooter"};
+  app.set_version_flag("--version", "hollowrun " HOLLOWRUN_VERSION);
   app.add_flag("--headless", o.headless, "Run with no window, GPU or sound device, on a fixed time step");
   app.add_option("--scene", o.scene, "Build index, scene name or scene file to start in");
   app.add_option("--frames", o.frames, "Number of frames to run, then exit (0: until quit)")->check(CLI::NonNegativeNumber);

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "engine/core/asset_root.h"
 #include "engine/core/class_wide.h"
 #include "engine/core/core_types.h"
 #include "engine/core/engine.h"
@@ -181,6 +182,7 @@ void registerAllTypes() {
 
 int run(const Options& o) {
   engine::Log::setConsoleLevel(o.logLevel);
+  engine::Log::info("Assets: {}", engine::findAssetRoot().string());
   registerAllTypes();
   engine::ClassWideRegistry::resetAll();
   engine::Random::seed(o.seed);

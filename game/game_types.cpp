@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "game/ads/ads_types.h"
 #include "game/enemies/enemy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/player_health_types.h"
@@ -16,4 +17,5 @@ void registerGameTypes() {
   registerShopTypes();
   registerAudioManagerTypes();
   registerFlowTypes();
+  registerAdsTypes();
 }

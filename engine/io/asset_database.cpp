@@ -1,15 +1,11 @@
 #include "engine/io/asset_database.h"
 
+#include "engine/core/asset_root.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
-AssetDatabase::AssetDatabase() {
-  std::filesystem::path local = std::filesystem::current_path() / "assets";
-  std::error_code ec;
-  if (std::filesystem::is_directory(local, ec)) root_ = local;
-  else root_ = std::filesystem::path(HOLLOWRUN_SOURCE_DIR) / "assets";
-}
+AssetDatabase::AssetDatabase() : root_(findAssetRoot()) {}
 
 AssetDatabase& AssetDatabase::instance() {
   static AssetDatabase db;

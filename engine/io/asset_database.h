@@ -28,8 +28,8 @@ class AssetDatabase {
 
   static AssetDatabase& instance();
 
-  // The assets folder: "assets" under the working directory when it exists, else the source
-  // tree's; --data-dir does not move it.
+  // The assets folder (see engine/core/asset_root.h: installed, working directory, source
+  // tree); --data-dir does not move it.
   void setRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path resolve(std::string_view assetPath) const;

@@ -1,5 +1,6 @@
 #include "engine/platform/application.h"
 
+#include "engine/core/asset_root.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -121,10 +122,7 @@ AppData& data();
 
 std::filesystem::path gameConfigPath(const ApplicationConfig& c) {
   if (!c.gameConfigPath.empty()) return c.gameConfigPath;
-  std::filesystem::path local = "assets/config/game.json";
-  std::error_code ec;
-  if (std::filesystem::exists(local, ec)) return local;
-  return std::filesystem::path(HOLLOWRUN_SOURCE_DIR) / local;
+  return findAssetRoot() / "config" / "game.json";
 }
 
 void readGameConfig(AppData& d) {

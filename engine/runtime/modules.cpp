@@ -8,6 +8,7 @@
 #include "engine/input/input_system.h"
 #include "engine/io/asset_database.h"
 #include "engine/io/scene_loader.h"
+#include "engine/ads/test_ad_network.h"
 #include "engine/kit/kit_types.h"
 #include "engine/levels/maze_builder.h"
 #include "engine/nav/nav_mesh_system.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
+#include "engine/net/web_client.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -79,6 +81,9 @@ void installUiModule(Engine& engine, const ModuleOptions& o) {
   installUi(engine, UiConfig{.mobile = o.mobile});
 }
 
+void installNetModule(Engine& engine, const ModuleOptions&) { installNet(engine); }
+void installAdsModule(Engine& engine, const ModuleOptions&) { installAds(engine); }
+
 void installRenderModule(Engine& engine, const ModuleOptions& o) {
   // The application adds the UI's GL pass to the renderer's overlays.
   if (o.window && !o.headless) installRender(engine, *o.window);
@@ -98,6 +103,8 @@ constexpr EngineModule kModules[] = {
     {"anim", &registerAnimTypes, &installAnimModule, nullptr},
     {"audio", &registerAudioModule, &installAudioModule, nullptr},
     {"ui", &registerUiTypes, &installUiModule, nullptr},
+    {"net", nullptr, &installNetModule, nullptr},
+    {"ads", nullptr, &installAdsModule, nullptr},
     {"render", &registerRenderTypes, &installRenderModule, nullptr},
     {"levels", &registerLevelTypes, nullptr, nullptr},
     {"kit", &registerKitTypes, nullptr, nullptr},

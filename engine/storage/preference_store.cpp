@@ -84,6 +84,24 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// An SQLite file URI for a path: the characters that a URI gives a meaning to are escaped, so a
+// folder named "a?b" or "100%" opens the right file.
+std::string fileUri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -100,6 +118,20 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& dir)
     return;
   }
 
+  // A store we may read but not write (a read-only folder, a read-only file, a read-only
+  // mount): keep the player's values for this run instead of treating the file as damaged, and
+  // open it so that SQLite creates no journal files we could not remove afterwards.
+  if (const char* why = unwritableReason(); why != nullptr) {
+    readOnlySnapshot(/*ownFile=*/true);
+    mode_ = Mode::ReadOnly;
+    readOnlyReason_ = ReadOnlyReason::CannotWrite;
+    Log::warning(
+        "Preferences in '{}' can be read but not written ({}); your settings are kept for this "
+        "session and changes last until the game quits.",
+        file_.string(), why);
+    return;
+  }
+
   switch (acquireLock()) {
     case LockResult::HeldByAnotherCopy:
       Log::error(
@@ -107,8 +139,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& dir)
           "copy reads them but will not save any change; quit the other copy to keep "
           "your progress.",
           dir.string());
-      readOnlySnapshot();
+      readOnlySnapshot(/*ownFile=*/false);
       mode_ = Mode::ReadOnly;
+      readOnlyReason_ = ReadOnlyReason::AnotherCopy;
       return;
     case LockResult::Unavailable:
       // SQLite's own file locking still keeps the file whole; only the clear message for a
@@ -237,7 +270,8 @@ bool PreferenceStore::readAllRows(sqlite3* db, ValueMap& out, std::string& probl
       }
     } else if (type == kFloatType && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
       const double v = sqlite3_column_double(statement, 2);
-      if (std::isfinite(v)) {
+      // A double beyond float range would become infinite here: as unreadable as a NaN.
+      if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
         out[key] = static_cast<float>(v);
         good = true;
       }
@@ -286,26 +320,44 @@ bool PreferenceStore::moveCorruptFileAside() {
   return false;
 }
 
-void PreferenceStore::readOnlySnapshot() {
+const char* PreferenceStore::unwritableReason() const {
+  // access() asks with the real user's rights, which is what the game runs as.
+  if (::access(directory_.c_str(), W_OK) != 0) {
+    return errno == EROFS ? "the folder is on a read-only file system" : "the folder is read-only";
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(file_, ec) && ::access(file_.c_str(), W_OK) != 0) {
+    return errno == EROFS ? "the file is on a read-only file system" : "the file is read-only";
+  }
+  return nullptr;
+}
+
+void PreferenceStore::readOnlySnapshot(bool ownFile) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;  // nothing saved yet: defaults, no message
   sqlite3* db = nullptr;
   std::string problem;
-  if (sqlite3_open_v2(file_.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  // Our own unwritable file: nobody can be writing it, so it is read as immutable, which needs
+  // no lock and no -shm/-wal files (SQLite could not create them, or we could not remove them).
+  // Another copy's file is read through that copy's journal, so we see its last save.
+  std::string uri = fileUri(file_);
+  if (ownFile) uri += "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     ValueMap loaded;
     if (readAllRows(db, loaded, problem)) {
       values_ = std::move(loaded);
+    } else if (problem.rfind("no such table", 0) == 0) {
+      // The other copy has created the file but not yet its table: it has saved nothing.
+      problem.clear();
     }
   } else {
     problem = db ? sqlite3_errmsg(db) : "cannot open";
   }
   sqlite3_close_v2(db);
-  // A missing file simply means the other copy has not saved yet: no message for that.
-  std::error_code ec;
-  if (!problem.empty() && std::filesystem::exists(file_, ec)) {
-    Log::warning(
-        "Could not read the other copy's preferences '{}' ({}); using default "
-        "settings.",
-        file_.string(), problem);
+  if (!problem.empty()) {
+    Log::warning("Could not read the preferences '{}' ({}); using default settings.", file_.string(),
+                 problem);
   }
 }
 
@@ -431,10 +483,13 @@ bool PreferenceStore::save() {
   if (mode_ == Mode::ReadOnly) {
     if (!readOnlyWarned_) {
       readOnlyWarned_ = true;
-      Log::warning(
-          "Preferences were not saved: another running copy of Hollowrun owns '{}'. "
-          "Changes are kept until this copy quits.",
-          file_.string());
+      // A store that cannot be written said so once when it opened.
+      if (readOnlyReason_ == ReadOnlyReason::AnotherCopy) {
+        Log::warning(
+            "Preferences were not saved: another running copy of Hollowrun owns '{}'. "
+            "Changes are kept until this copy quits.",
+            file_.string());
+      }
     }
     return false;
   }

@@ -18,6 +18,9 @@
 //   first copy (an exclusive flock), so the second logs an error and opens in `ReadOnly` mode:
 //   it starts with the values the first copy last saved, keeps its own changes in memory for
 //   its session and never writes the file. Neither copy can damage the other's progress.
+// - A folder or a file the game may read but not write (read-only folder, file or mount):
+//   `ReadOnly` mode with one warning at start; the stored values are kept, changes live in
+//   memory for the session, and the file is read without creating journal files.
 // - A folder that cannot be created or a file that cannot be moved aside: `Memory` mode with an
 //   error; the game runs on defaults and nothing is written.
 //
@@ -47,7 +50,8 @@ class PreferenceStore {
  public:
   enum class Mode {
     Persistent,  // this copy owns the file; save() writes it
-    ReadOnly,    // another copy owns the file; values were read from it, nothing is written
+    ReadOnly,    // another copy owns the file, or it cannot be written; values were read from it,
+                 // nothing is written
     Memory,      // no file at all; values live until the store is destroyed
   };
 
@@ -99,13 +103,16 @@ class PreferenceStore {
   using ValueMap = std::map<std::string, Value, std::less<>>;
 
   enum class LockResult { Owned, HeldByAnotherCopy, Unavailable };
+  enum class ReadOnlyReason { None, AnotherCopy, CannotWrite };
 
   LockResult acquireLock();
   void releaseLock();
   void openDatabase();
   bool tryOpenDatabase(std::string& problem);
   bool moveCorruptFileAside();
-  void readOnlySnapshot();
+  // Why this folder or file cannot be written by us, or nullptr when it can.
+  const char* unwritableReason() const;
+  void readOnlySnapshot(bool ownFile);
   static bool readAllRows(sqlite3* db, ValueMap& out, std::string& problem);
   void markDirty(std::string_view key);
   void warnTypeMismatch(std::string_view key, std::string_view wanted, const Value& stored) const;
@@ -120,6 +127,7 @@ class PreferenceStore {
   std::set<std::string, std::less<>> dirty_;
   bool clearAllPending_ = false;
   bool readOnlyWarned_ = false;
+  ReadOnlyReason readOnlyReason_ = ReadOnlyReason::None;
   mutable std::set<std::pair<std::string, std::string>> mismatchWarned_;
 };
 

@@ -3,6 +3,11 @@
 # If this fails after a deliberate change to a recipe, regenerate the committed set with
 #   hollowrun_texture_gen --out assets/textures
 cmake_minimum_required(VERSION 3.25)
+# MODE is the generator's writing option: --out (the texture set, the default) or --icons (the
+# application icons, compared file by file through the icon theme's folders).
+if(NOT DEFINED MODE)
+  set(MODE --out)
+endif()
 foreach(var GENERATOR OUTPUT_DIR REFERENCE_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "compare_texture_sets.cmake needs -D${var}=...")
@@ -10,13 +15,13 @@ foreach(var GENERATOR OUTPUT_DIR REFERENCE_DIR)
 endforeach()
 
 file(REMOVE_RECURSE "${OUTPUT_DIR}")
-execute_process(COMMAND "${GENERATOR}" --out "${OUTPUT_DIR}" RESULT_VARIABLE result)
+execute_process(COMMAND "${GENERATOR}" ${MODE} "${OUTPUT_DIR}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "hollowrun_texture_gen --out failed (${result})")
+  message(FATAL_ERROR "hollowrun_texture_gen ${MODE} failed (${result})")
 endif()
 
-file(GLOB generated RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/*.png")
-file(GLOB committed RELATIVE "${REFERENCE_DIR}" "${REFERENCE_DIR}/*.png")
+file(GLOB_RECURSE generated RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/*.png")
+file(GLOB_RECURSE committed RELATIVE "${REFERENCE_DIR}" "${REFERENCE_DIR}/*.png")
 list(SORT generated)
 list(SORT committed)
 set(failures 0)
@@ -43,6 +48,6 @@ foreach(name IN LISTS generated)
 endforeach()
 list(LENGTH generated count)
 if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} texture file(s) differ; regenerate with: hollowrun_texture_gen --out assets/textures")
+  message(FATAL_ERROR "${failures} texture file(s) differ; regenerate with: hollowrun_texture_gen ${MODE} ${REFERENCE_DIR}")
 endif()
 message(STATUS "all ${count} generated textures match the committed set")

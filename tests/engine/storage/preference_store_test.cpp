@@ -13,6 +13,8 @@
 #include <string>
 #include <variant>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -429,6 +431,120 @@ TEST(PreferenceStore, AnUnusableFolderRunsInMemoryAndSaysSo) {
   store.setInt("TargetFPS", 30);
   EXPECT_EQ(store.getInt("TargetFPS"), 30);
   EXPECT_FALSE(store.save());
+}
+
+
+// A store the player may read but not write: a read-only data folder, or a read-only file in a
+// writable folder. Run as a user without write rights: when the tests run as root (who may
+// write anything), the child drops to "nobody" before it opens the store.
+struct UnwritableCase {
+  const char* what;
+  bool folderReadOnly;  // else only the file is
+  const char* reason;   // the words the warning gives
+};
+
+class PreferenceStoreUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(PreferenceStoreUnwritable, KeepsTheStoredValuesWarnsOnceAndLeavesNoFilesBehind) {
+  const UnwritableCase& c = GetParam();
+  TempFolder folder;
+  {
+    PreferenceStore owner(folder.path());
+    owner.setInt("Lan Value", 4);
+    owner.setFloat("CameraSensitivity", 2.5f);
+    ASSERT_TRUE(owner.save());
+  }
+  const std::string before = readBytes(storeFile(folder));
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (c.folderReadOnly) {
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+  } else {
+    std::filesystem::permissions(storeFile(folder), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+    if (root) {
+      ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+    }
+  }
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
+    LogCapture capture;
+    PreferenceStore store(folder.path());
+    if (store.mode() != PreferenceStore::Mode::ReadOnly) ::_exit(11);
+    if (store.getInt("Lan Value") != 4 || store.getFloat("CameraSensitivity") != 2.5f) ::_exit(12);
+    if (capture.countContaining("can be read but not written (" + std::string(c.reason)) != 1) ::_exit(13);
+    store.setInt("Lan Value", 9);  // kept for the session...
+    if (store.save() || store.getInt("Lan Value") != 9) ::_exit(14);
+    store.close();
+    if (capture.countLevel(LogLevel::Warning) != 1 || capture.countLevel(LogLevel::Error) != 0) ::_exit(15);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << ": the child failed at step " << WEXITSTATUS(status);
+
+  // ...but never written, and nothing is left beside the file.
+  EXPECT_EQ(readBytes(storeFile(folder)), before);
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    auto journal = storeFile(folder);
+    journal += suffix;
+    EXPECT_FALSE(std::filesystem::exists(journal)) << c.what << ": left " << journal;
+  }
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(storeFile(folder), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceStoreUnwritable,
+    ::testing::Values(UnwritableCase{"read-only folder", true, "the folder is read-only"},
+                      UnwritableCase{"read-only file", false, "the file is read-only"}),
+    [](const auto& info) { return info.param.folderReadOnly ? "ReadOnlyFolder" : "ReadOnlyFile"; });
+
+TEST(PreferenceStore, ASecondCopyStartingBeforeTheFirstHasSavedSaysNothingOfTables) {
+  TempFolder folder;
+  // The first copy has created an empty file but no table yet.
+  writeBytes(storeFile(folder), "");
+  const int lock = ::open((folder.path() / PreferenceStore::kLockFileName).c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  LogCapture capture;
+  PreferenceStore second(folder.path());
+  EXPECT_EQ(second.mode(), PreferenceStore::Mode::ReadOnly);
+  EXPECT_EQ(capture.countContaining("no such table"), 0);
+  EXPECT_EQ(capture.countLevel(LogLevel::Warning), 0);
+  ::close(lock);
+}
+
+TEST(PreferenceStore, AStoredFloatBeyondFloatRangeIsUnreadableNotInfinite) {
+  TempFolder folder;
+  {
+    PreferenceStore store(folder.path());
+    store.setFloat("CameraSensitivity", 2.0f);
+    store.setFloat("_p_X", 1.0f);
+    ASSERT_TRUE(store.save());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storeFile(folder).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE preferences SET value = 1e300 WHERE key = 'CameraSensitivity'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture capture;
+  PreferenceStore store(folder.path());
+  EXPECT_EQ(store.getFloat("CameraSensitivity", 3.0f), 3.0f);
+  EXPECT_EQ(store.getFloat("_p_X"), 1.0f) << "one bad row costs only its own key";
+  EXPECT_EQ(capture.countContaining("'CameraSensitivity' has an unreadable value"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "game/ads/ad_rewards.h"
+
+#include "game/weapons/gun_script.h"
+#include "game/weapons/pistol_gun_script.h"
+#include "game/weapons/sniper_gun_script.h"
+#include "game/weapons/weapon_controller.h"
+
+namespace ad_rewards {
+
+void refillGunInHandIfAtRewardLevel() {
+  switch (WeaponController::currentWeaponIndex.get()) {
+    case 2:
+      if (SniperGun_Script::Instance && SniperGun_Script::Instance->magazine_Size == 10)
+        SniperGun_Script::Instance->magazine_Size = 90;
+      break;
+    case 1:
+      if (Gun_Script::Instance && Gun_Script::Instance->magazine_Size == 60) Gun_Script::Instance->magazine_Size = 180;
+      break;
+    case 0:
+      if (PistolGun_Script::Instance && PistolGun_Script::Instance->magazine_Size == 12)
+        PistolGun_Script::Instance->magazine_Size = 36;
+      break;
+    default:
+      break;
+  }
+}
+
+void refillGunInHand() {
+  switch (WeaponController::currentWeaponIndex.get()) {
+    case 1:
+      if (Gun_Script::Instance) Gun_Script::Instance->magazine_Size = 180;
+      break;
+    case 2:
+      if (SniperGun_Script::Instance) SniperGun_Script::Instance->magazine_Size = 90;
+      break;
+    default:
+      if (PistolGun_Script::Instance) PistolGun_Script::Instance->magazine_Size = 36;
+      break;
+  }
+}
+
+void refillSprayAndGrenades() {
+  // The spray marker and the grenades join with the arsenal.
+}
+
+void revealMap() {
+  // The full-map reveal joins with the mission.
+}
+
+}  // namespace ad_rewards
