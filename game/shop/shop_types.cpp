@@ -1,8 +1,10 @@
 #include "game/shop/shop_types.h"
 
 #include "engine/core/reflection.h"
+#include "game/shop/hud_panel.h"
 #include "game/shop/in_game_buy.h"
 
 void registerShopTypes() {
   engine::TypeRegistry::instance().add<InGameBUY, engine::Behaviour>("InGameBUY");
+  engine::TypeRegistry::instance().add<HudPanel, engine::Behaviour>("HudPanel");
 }
