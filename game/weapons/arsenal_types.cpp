@@ -4,6 +4,7 @@
 #include "game/weapons/explosion_flash.h"
 #include "game/weapons/grenade.h"
 #include "game/weapons/grenade_throw.h"
+#include "game/weapons/paint_mark_style.h"
 #include "game/weapons/spray_decal_script.h"
 
 void registerArsenalTypes() {
@@ -12,4 +13,5 @@ void registerArsenalTypes() {
   registry.add<Grenade, engine::Behaviour>("Grenade");
   registry.add<SprayDecalScript, engine::Behaviour>("SprayDecalScript");
   registry.add<ExplosionFlash, engine::Behaviour>("ExplosionFlash");
+  registry.add<PaintMarkStyle, engine::Behaviour>("PaintMarkStyle");
 }
