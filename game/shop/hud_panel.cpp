@@ -24,8 +24,10 @@ void HudPanel::Close() {
 }
 
 void HudPanel::Toggle() {
-  if (panel->activeSelf()) Close();
-  else Open();
+  if (panel->activeSelf())
+    Close();
+  else
+    Open();
 }
 
 void HudPanel::update() {
@@ -33,8 +35,10 @@ void HudPanel::update() {
   const auto key = keyFromName(toggleKey);
   if (!key) {
     if (!warnedKey_)
-      Log::warning("HudPanel on '{}': toggleKey '{}' is not a key name (try \"B\"); the panel opens by its button only",
-                   gameObject().name(), toggleKey);
+      Log::warning(
+          "HudPanel on '{}': toggleKey '{}' is not a key name (try \"B\"); the panel opens by its button "
+          "only",
+          gameObject().name(), toggleKey);
     warnedKey_ = true;
     return;
   }

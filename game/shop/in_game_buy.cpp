@@ -66,13 +66,20 @@ void InGameBUY::readItems() {
   // would otherwise price, and fill, one gun's reserve with another's numbers.
   bool found = false;
   switch (WeaponController::currentWeaponIndex.get()) {
-    case 1: found = readGun(assualtGun, mag, ammo); break;
-    case 2: found = readGun(sniperGun, mag, ammo); break;
-    default: found = readGun(pistolGun, mag, ammo); break;
+    case 1:
+      found = readGun(assualtGun, mag, ammo);
+      break;
+    case 2:
+      found = readGun(sniperGun, mag, ammo);
+      break;
+    default:
+      found = readGun(pistolGun, mag, ammo);
+      break;
   }
   if (!found) {
     ammo = mag = 0;
-    warnOnce(warnedNoGun_, "the gun in hand (pistolGun, assualtGun or sniperGun) is not set; ammunition is not sold");
+    warnOnce(warnedNoGun_,
+             "the gun in hand (pistolGun, assualtGun or sniperGun) is not set; ammunition is not sold");
   }
   ammoPurchase_Cost = ammo * ammoPurchase_Cost_1;
 
@@ -149,9 +156,15 @@ void InGameBUY::AmmoPurchase() {
   if (!canPay(ammoPurchase_Cost)) return;
   int* reserve = nullptr;
   switch (WeaponController::currentWeaponIndex.get()) {
-    case 1: reserve = assualtGun ? &assualtGun->magazine_Size : nullptr; break;
-    case 2: reserve = sniperGun ? &sniperGun->magazine_Size : nullptr; break;
-    default: reserve = pistolGun ? &pistolGun->magazine_Size : nullptr; break;
+    case 1:
+      reserve = assualtGun ? &assualtGun->magazine_Size : nullptr;
+      break;
+    case 2:
+      reserve = sniperGun ? &sniperGun->magazine_Size : nullptr;
+      break;
+    default:
+      reserve = pistolGun ? &pistolGun->magazine_Size : nullptr;
+      break;
   }
   if (!reserve) return;
   killPoints -= ammoPurchase_Cost;

@@ -41,8 +41,8 @@ class InGameBUY : public engine::Behaviour {
   engine::Ref<PistolGun_Script> pistolGun;
   engine::Ref<Gun_Script> assualtGun;
   engine::Ref<SniperGun_Script> sniperGun;
-  int ammo = 0;  // rounds missing from the reserve of the gun in hand
-  int mag = 0;   // the reserve of the gun in hand
+  int ammo = 0;                  // rounds missing from the reserve of the gun in hand
+  int mag = 0;                   // the reserve of the gun in hand
   int sprayPurchase_Cost_1 = 5;  // per charge
   int sprayPurchase_Cost = 0;
   engine::Ref<engine::Text> sprayTextPurchase_Cost;

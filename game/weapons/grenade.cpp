@@ -1,7 +1,7 @@
 #include "game/weapons/grenade.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -44,8 +44,10 @@ void Grenade::update() {
 void Grenade::onCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject();
   if (!other) return;
-  if (other->compareTag("Ground")) playImpact(groundImpact);
-  else if (other->compareTag("Walls")) playImpact(wallImpact);
+  if (other->compareTag("Ground"))
+    playImpact(groundImpact);
+  else if (other->compareTag("Walls"))
+    playImpact(wallImpact);
 }
 
 void Grenade::playImpact(const std::shared_ptr<AudioClip>& clip) {
@@ -64,7 +66,8 @@ void Grenade::Explode() {
   // times, which is what makes a grenade at an enemy's feet deadly.
   // Held as handles: a death in the loop may remove colliders of a later entry.
   std::vector<Ref<Collider>> struck;
-  for (Collider* c : Physics::overlapSphere(centre, radius, mask, QueryTriggerInteraction::Ignore)) struck.emplace_back(c);
+  for (Collider* c : Physics::overlapSphere(centre, radius, mask, QueryTriggerInteraction::Ignore))
+    struck.emplace_back(c);
   for (const Ref<Collider>& c : struck) {
     if (!c) continue;
     GameObject& go = c->gameObject();

@@ -1,7 +1,7 @@
 #include "game/weapons/grenade_throw.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -25,9 +25,12 @@
 
 using namespace engine;
 
-float Grenade_Throw::releaseSpeed(float seconds, float force, float cap) { return std::min(seconds * force, cap); }
+float Grenade_Throw::releaseSpeed(float seconds, float force, float cap) {
+  return std::min(seconds * force, cap);
+}
 
-Vector3 Grenade_Throw::ballisticPoint(const Vector3& origin, const Vector3& velocity, const Vector3& gravity, float t) {
+Vector3 Grenade_Throw::ballisticPoint(const Vector3& origin, const Vector3& velocity, const Vector3& gravity,
+                                      float t) {
   return origin + velocity * t + gravity * (0.5f * t * t);
 }
 
@@ -44,7 +47,8 @@ void Grenade_Throw::update() {
 
   const bool mobile = Device_Manager::isMobilePlatform();
   if (totalThrows != 0) {
-    const bool press = mobile ? VirtualInput::getButtonDown("Grenade") : Input::getKeyDown(Key::G) && totalThrows >= 1;
+    const bool press =
+        mobile ? VirtualInput::getButtonDown("Grenade") : Input::getKeyDown(Key::G) && totalThrows >= 1;
     if (press) startThrowing();
     if (isCharging) chargeThrow();
     const bool letGo = mobile ? VirtualInput::getButtonUp("Grenade") : Input::getKeyUp(Key::G);
@@ -80,7 +84,8 @@ void Grenade_Throw::showTrajectory(const Vector3& origin, const Vector3& speed) 
   const Vector3 gravity = Physics::gravity();
   std::vector<Vector3> points(kPathPoints);
   for (int i = 0; i < kPathPoints; ++i)
-    points[static_cast<size_t>(i)] = ballisticPoint(origin, speed, gravity, static_cast<float>(i) * kPathStep);
+    points[static_cast<size_t>(i)] =
+        ballisticPoint(origin, speed, gravity, static_cast<float>(i) * kPathStep);
   trajectoryLine->setPositions(std::move(points));
 }
 
@@ -94,13 +99,15 @@ void Grenade_Throw::ReleaseThrow() {
 
 void Grenade_Throw::throwGrenade(float force) {
   const Transform& cam = mainCamera->transform();
-  GameObject* grenade = instantiate(*grenadePrefab, throwPosition->position() + cam.forward(), cam.rotation());
+  GameObject* grenade =
+      instantiate(*grenadePrefab, throwPosition->position() + cam.forward(), cam.rotation());
   if (!grenade) return;
   if (Rigidbody* body = grenade->getComponent<Rigidbody>()) {
     body->addForce(throwDirectionNow() * force, ForceMode::VelocityChange);
   } else {
-    Log::error("Grenade_Throw on '{}': grenadePrefab '{}' has no Rigidbody; the grenade drops where it appears",
-               gameObject().name(), grenadePrefab->name());
+    Log::error(
+        "Grenade_Throw on '{}': grenadePrefab '{}' has no Rigidbody; the grenade drops where it appears",
+        gameObject().name(), grenadePrefab->name());
   }
 }
 

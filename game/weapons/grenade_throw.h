@@ -34,8 +34,8 @@ class Grenade_Throw : public engine::Behaviour {
   static constexpr int kPathPoints = 100;
   static constexpr float kPathStep = 0.1f;
 
-  engine::Ref<engine::GameObject> grenadePrefab;  // must carry a Rigidbody and a Grenade
-  engine::Ref<engine::Transform> throwPosition;   // the hand grenades leave from
+  engine::Ref<engine::GameObject> grenadePrefab;     // must carry a Rigidbody and a Grenade
+  engine::Ref<engine::Transform> throwPosition;      // the hand grenades leave from
   engine::Vector3 throwDirection{0.0f, 1.0f, 0.0f};  // added to the view direction: aims upward
   engine::Ref<engine::LineRenderer> trajectoryLine;
   float throwForce = 10.0f;  // m/s gained per second held

@@ -50,7 +50,8 @@ void SprayDecalScript::update() {
   }
   if (isReloading) return;
 
-  isShooting = Device_Manager::isMobilePlatform() ? VirtualInput::getButton("Spray") : Input::getKeyDown(Key::T);
+  isShooting =
+      Device_Manager::isMobilePlatform() ? VirtualInput::getButton("Spray") : Input::getKeyDown(Key::T);
   if (isShooting && currentAmmo >= 1 && Time::time() >= nextTime_Tofire) {
     nextTime_Tofire = Time::time() + 1.0f / fireRate;
     Fire();

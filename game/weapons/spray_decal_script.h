@@ -39,9 +39,9 @@ class SprayDecalScript : public engine::Behaviour {
   engine::Ref<engine::Transform> fpsCam;
   bool isShooting = false;
   float spread = 0.0f;
-  float range = 5.0f;           // metres
-  float impactForce = 150.0f;   // push on a body that is hit
-  float fireRate = 100.0f;      // sprays per second at most
+  float range = 5.0f;          // metres
+  float impactForce = 150.0f;  // push on a body that is hit
+  float fireRate = 100.0f;     // sprays per second at most
   float nextTime_Tofire = 0.0f;
   std::vector<engine::Ref<engine::Text>> SprayCount_text;
   engine::Ref<engine::Text> GetSpray_text;
