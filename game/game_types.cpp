@@ -8,6 +8,7 @@
 #include "game/settings/settings_types.h"
 #include "game/shop/shop_types.h"
 #include "game/weapons/weapon_types.h"
+#include "game/weapons/arsenal_types.h"
 
 void registerGameTypes() {
   registerPlayerTypes();
@@ -18,4 +19,5 @@ void registerGameTypes() {
   registerAudioManagerTypes();
   registerFlowTypes();
   registerAdsTypes();
+  registerArsenalTypes();
 }

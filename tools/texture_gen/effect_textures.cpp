@@ -209,39 +209,34 @@ Image makeBulletHole(int size) {
   return img;
 }
 
-Image makePaintMark(int size) {
-  Rng rng(0x5A1A7ull);
+namespace {
+
+// A run of paint below a stroke: from `top` down `length`, ending in a bead.
+struct PaintDrip {
+  float x;
+  float top;
+  float length;
+  float width;
+};
+
+// One spray-painted shape (`shape` is its signed distance, negative inside) with a firm core,
+// overspray flecks, drips and a blotchy density; white, for tinting in game.
+template <class Shape>
+Image paintShape(int size, Shape shape, const std::vector<PaintDrip>& drips, int densitySeed, int fleckSeed) {
   const float px = 2.0f / static_cast<float>(size);
-  auto arrow = [](Vec2 p) {
-    const float shaft = boxDistance(p, {0.0f, -0.22f}, {0.11f, 0.44f}, 0.05f);
-    const std::vector<Vec2> head = {{0.0f, 0.74f}, {0.46f, 0.16f}, {0.17f, 0.2f},
-                                    {0.0f, 0.18f}, {-0.17f, 0.2f}, {-0.46f, 0.16f}};
-    return std::min(shaft, polygonDistance(p, head));
-  };
-  struct Drip {
-    float x;
-    float top;
-    float length;
-    float width;
-  };
-  // Paint runs where it pooled: under the head's wings and the shaft's foot.
-  std::vector<Drip> drips = {{-0.38f, 0.18f, rng.range(0.12f, 0.25f), 0.016f},
-                             {0.31f, 0.18f, rng.range(0.2f, 0.35f), 0.014f},
-                             {-0.05f, -0.64f, rng.range(0.15f, 0.26f), 0.018f},
-                             {0.07f, -0.64f, rng.range(0.06f, 0.14f), 0.013f}};
-  const Fbm density{.frequency = 5, .octaves = 4, .seed = 331};
+  const Fbm density{.frequency = 5, .octaves = 4, .seed = densitySeed};
   Image img(size, size, 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const Vec2 p = pixelPoint(x, y, size);
-      const float d = arrow(p);
+      const float d = shape(p);
       // A spray can's edge: a firm core falling off over a few pixels.
       float a = smoothstep(0.05f, -0.02f, d);
       // Overspray: sparse flecks thinning out away from the stroke.
-      const float dot = hashUnit(x, y, 332);
+      const float dot = hashUnit(x, y, fleckSeed);
       const float sprayDensity = smoothstep(0.16f, 0.0f, d) * 0.55f;
       if (dot < sprayDensity * 0.5f) a = std::max(a, 0.35f + 0.4f * dot);
-      for (const Drip& dr : drips) {
+      for (const PaintDrip& dr : drips) {
         const Vec2 top{dr.x, dr.top};
         const Vec2 end{dr.x, dr.top - dr.length};
         const float dd =
@@ -253,6 +248,53 @@ Image makePaintMark(int size) {
     }
   }
   return img;
+}
+
+}  // namespace
+
+Image makePaintMark(int size) {
+  Rng rng(0x5A1A7ull);
+  auto arrow = [](Vec2 p) {
+    const float shaft = boxDistance(p, {0.0f, -0.22f}, {0.11f, 0.44f}, 0.05f);
+    const std::vector<Vec2> head = {{0.0f, 0.74f}, {0.46f, 0.16f}, {0.17f, 0.2f},
+                                    {0.0f, 0.18f}, {-0.17f, 0.2f}, {-0.46f, 0.16f}};
+    return std::min(shaft, polygonDistance(p, head));
+  };
+  // Paint runs where it pooled: under the head's wings and the shaft's foot.
+  std::vector<PaintDrip> drips = {{-0.38f, 0.18f, rng.range(0.12f, 0.25f), 0.016f},
+                                  {0.31f, 0.18f, rng.range(0.2f, 0.35f), 0.014f},
+                                  {-0.05f, -0.64f, rng.range(0.15f, 0.26f), 0.018f},
+                                  {0.07f, -0.64f, rng.range(0.06f, 0.14f), 0.013f}};
+  return paintShape(size, arrow, drips, 331, 332);
+}
+
+Image makePaintCross(int size) {
+  Rng rng(0xC2055ull);
+  // Two sprayed bars crossing: the "been here, dead end" mark.
+  auto cross = [](Vec2 p) {
+    const float k = 0.70710678f;
+    const Vec2 a{(p.x + p.y) * k, (p.y - p.x) * k};
+    const Vec2 b{(p.x - p.y) * k, (p.x + p.y) * k};
+    return std::min(boxDistance(a, {0.0f, 0.0f}, {0.1f, 0.62f}, 0.05f),
+                    boxDistance(b, {0.0f, 0.0f}, {0.1f, 0.62f}, 0.05f));
+  };
+  std::vector<PaintDrip> drips = {{-0.42f, -0.36f, rng.range(0.1f, 0.2f), 0.016f},
+                                  {0.43f, -0.38f, rng.range(0.14f, 0.24f), 0.015f},
+                                  {0.02f, -0.08f, rng.range(0.2f, 0.34f), 0.017f}};
+  return paintShape(size, cross, drips, 341, 342);
+}
+
+Image makePaintRing(int size) {
+  Rng rng(0x1216ull);
+  // A sprayed ring with a dot: "this way is open".
+  auto ring = [](Vec2 p) {
+    const float r = std::sqrt(p.x * p.x + p.y * p.y);
+    return std::min(std::abs(r - 0.5f) - 0.09f, r - 0.12f);
+  };
+  std::vector<PaintDrip> drips = {{-0.3f, -0.36f, rng.range(0.12f, 0.22f), 0.015f},
+                                  {0.18f, -0.46f, rng.range(0.1f, 0.2f), 0.016f},
+                                  {0.0f, -0.1f, rng.range(0.08f, 0.16f), 0.013f}};
+  return paintShape(size, ring, drips, 351, 352);
 }
 
 Image makeMuzzleFlash(int size) {

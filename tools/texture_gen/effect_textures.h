@@ -22,6 +22,9 @@ Image makeBloodDecal(int size);
 Image makeBulletHole(int size);
 // A sprayed arrow pointing up the image, white with overspray and drips (tinted in game).
 Image makePaintMark(int size);
+// The cross ("dead end") and ring ("open way") marks, in the same spray style.
+Image makePaintCross(int size);
+Image makePaintRing(int size);
 // A four-and-four pointed flash star, white-hot core to orange tips.
 Image makeMuzzleFlash(int size);
 

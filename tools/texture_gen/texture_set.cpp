@@ -35,6 +35,8 @@ const std::vector<TextureRecipe>& textureRecipes() {
       {"blood_decal", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makeBloodDecal(s)); }},
       {"bullet_hole", 64, 4, Tiling::None, false, [](int s) { return colourOnly(makeBulletHole(s)); }},
       {"paint_mark", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makePaintMark(s)); }},
+      {"paint_cross", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makePaintCross(s)); }},
+      {"paint_ring", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makePaintRing(s)); }},
       {"muzzle_flash", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makeMuzzleFlash(s)); }},
       {"crosshair", 64, 4, Tiling::None, false, [](int s) { return colourOnly(makeCrosshair(s)); }},
       {"minimap_mask", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makeMinimapMask(s)); }},

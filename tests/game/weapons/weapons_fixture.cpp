@@ -138,6 +138,8 @@ WeaponsWorld::WeaponsWorld(engine::testing::WorldOptions options, Platform platf
 
 bool WeaponsWorld::load(const std::string& json) {
   const bool ok = world_.loadSceneJson(json);
+  if (!ok)
+    for (const auto& line : world_.log().lines()) fmt::print(stderr, "{}\n", line.text);
   makePlayer();
   return ok;
 }
