@@ -16,7 +16,8 @@ float loadingBarValue(float loadProgress) { return std::clamp(loadProgress / kRe
 
 engine::Routine loadBehindScreen(int buildIndex, engine::Ref<engine::GameObject> loadingScreen,
                                  engine::Ref<engine::Slider> slider) {
-  std::shared_ptr<engine::AsyncOperation> operation = engine::SceneManager::instance().loadSceneAsync(buildIndex);
+  std::shared_ptr<engine::AsyncOperation> operation =
+      engine::SceneManager::instance().loadSceneAsync(buildIndex);
   if (!operation) co_return;
   loadingScreen->setActive(true);
   while (!operation->isDone()) {

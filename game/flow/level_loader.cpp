@@ -20,7 +20,9 @@ void LevelLoader::awake() {
 
 float LevelLoader::barValue(float loadProgress) { return loadingBarValue(loadProgress); }
 
-void LevelLoader::LoadLevel(int buildIndex) { startRoutine(loadBehindScreen(buildIndex, loadingScreen, slider)); }
+void LevelLoader::LoadLevel(int buildIndex) {
+  startRoutine(loadBehindScreen(buildIndex, loadingScreen, slider));
+}
 
 void LevelLoader::LoadScene() { LoadLevel(sceneIndex); }
 

@@ -27,8 +27,8 @@ class LevelLoader : public engine::Behaviour {
   static inline engine::ClassWide<engine::Ref<LevelLoader>> Instance;
 
   engine::Ref<engine::GameObject> loadingScreen;
-  engine::Ref<engine::Slider> slider;      // the progress bar, 0..1
-  int sceneIndex = 0;                      // what LoadScene() loads
+  engine::Ref<engine::Slider> slider;        // the progress bar, 0..1
+  int sceneIndex = 0;                        // what LoadScene() loads
   engine::Ref<engine::Text> versionControl;  // shows the version label
 
   static constexpr std::string_view kVersionLabel = "Vr. 1.0.3.0";

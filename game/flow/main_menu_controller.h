@@ -21,7 +21,7 @@ class GameObject;
 class MainMenuController : public engine::Behaviour {
  public:
   engine::Ref<engine::Animator> anim;  // taken from this object before the first frame
-  int sceneIndex = 2;                   // the first level
+  int sceneIndex = 2;                  // the first level
   engine::Ref<engine::GameObject> HideonStart;
   engine::Ref<engine::GameObject> MainOptionsPanel;
   engine::Ref<engine::GameObject> StartGameOptionsPanel;

@@ -32,7 +32,7 @@ class PauseSystem : public engine::Behaviour {
   static inline engine::ClassWide<engine::Ref<PauseSystem>> Instance;
 
   engine::Ref<engine::GameObject> pauseMenuUI;
-  int sceneIndex = 1;            // the main menu scene
+  int sceneIndex = 1;             // the main menu scene
   float pausePanel_timer = 1.0f;  // seconds of the panel's in and out animations
   engine::Ref<WinningTimer> winningTimer;
   engine::Ref<engine::Animator> pausePanel;  // bool "Pause"

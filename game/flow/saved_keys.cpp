@@ -39,6 +39,7 @@ float cameraSensitivityForTouch(float current) {
 
 int cameraSensitivityForSlider() {
   if (!engine::Prefs::hasKey(kCameraSensitivityKey)) return kDefaultSliderSensitivity;
-  float stored = engine::Prefs::getFloat(kCameraSensitivityKey, static_cast<float>(kDefaultSliderSensitivity));
+  float stored =
+      engine::Prefs::getFloat(kCameraSensitivityKey, static_cast<float>(kDefaultSliderSensitivity));
   return static_cast<int>(std::nearbyint(stored));
 }

@@ -26,12 +26,12 @@ struct SavedKey {
 // The complete list, in the order of the settings and progress screens.
 const std::vector<SavedKey>& savedKeys();
 
-inline constexpr std::string_view kSavedSceneKey = "Hollow_SavedScene";   // int, 0: nothing saved
-inline constexpr std::string_view kPositionSavedKey = "_Saved";           // int, 1: a position is stored
-inline constexpr std::string_view kPositionToLoadKey = "_TimetoLoad";     // int, 1: apply it at start-up
-inline constexpr std::string_view kPositionXKey = "_p_X";                 // float
-inline constexpr std::string_view kPositionYKey = "_p_Y";                 // float (height)
-inline constexpr std::string_view kPositionZKey = "_p_Z";                 // float; absent in old stores
+inline constexpr std::string_view kSavedSceneKey = "Hollow_SavedScene";  // int, 0: nothing saved
+inline constexpr std::string_view kPositionSavedKey = "_Saved";          // int, 1: a position is stored
+inline constexpr std::string_view kPositionToLoadKey = "_TimetoLoad";    // int, 1: apply it at start-up
+inline constexpr std::string_view kPositionXKey = "_p_X";                // float
+inline constexpr std::string_view kPositionYKey = "_p_Y";                // float (height)
+inline constexpr std::string_view kPositionZKey = "_p_Z";                // float; absent in old stores
 inline constexpr std::string_view kCameraSensitivityKey = "CameraSensitivity";  // float
 
 // The settings slider's value when nothing is stored.
