@@ -3,6 +3,7 @@
 #include "game/ads/ads_types.h"
 #include "game/enemies/enemy_types.h"
 #include "game/flow/flow_types.h"
+#include "game/mission/device_types.h"
 #include "game/player/player_health_types.h"
 #include "game/player/player_types.h"
 #include "game/settings/settings_types.h"
@@ -20,4 +21,5 @@ void registerGameTypes() {
   registerFlowTypes();
   registerAdsTypes();
   registerArsenalTypes();
+  registerDeviceTypes();
 }

@@ -1,8 +1,10 @@
 #include "game/ads/ad_rewards.h"
 
+#include "game/weapons/grenade_throw.h"
 #include "game/weapons/gun_script.h"
 #include "game/weapons/pistol_gun_script.h"
 #include "game/weapons/sniper_gun_script.h"
+#include "game/weapons/spray_decal_script.h"
 #include "game/weapons/weapon_controller.h"
 
 namespace ad_rewards {
@@ -40,7 +42,9 @@ void refillGunInHand() {
 }
 
 void refillSprayAndGrenades() {
-  // The spray marker and the grenades join with the arsenal.
+  if (SprayDecalScript::Instance && SprayDecalScript::Instance->Availableslot <= 5)
+    SprayDecalScript::Instance->Availableslot = 20;
+  if (Grenade_Throw::Instance && Grenade_Throw::Instance->totalThrows <= 2) Grenade_Throw::Instance->totalThrows = 5;
 }
 
 void revealMap() {

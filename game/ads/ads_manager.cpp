@@ -11,10 +11,15 @@
 #include "engine/ui/button.h"
 #include "game/ads/ad_rewards.h"
 #include "game/ads/consent_and_buttons.h"
+#include "game/flow/interstitial_ad.h"
 
 void AdsManager::awake() {
   if (!Instance) {
     Instance = this;
+    // The menus' interstitial requests (Continue, the pause menu's way back) reach this manager.
+    InterstitialAd::Instance = [] {
+      if (Instance) Instance->ShowInterstitial();
+    };
   } else {
     isCopy_ = true;
     engine::Engine::require().destroy(&gameObject());

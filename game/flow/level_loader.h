@@ -2,7 +2,8 @@
 // the background behind the loading screen and fills the progress bar once per frame until the
 // new scene replaces the current one (the loader goes away with its scene). The bar is full
 // when the engine reports 0.9, the point at which a background load is ready to switch in.
-// Exit() remembers the current level for the main menu's Continue and quits.
+// Exit() remembers the current level for the main menu's Continue, saves the store at once (a
+// crash during shutdown must not lose it) and quits.
 //
 // Lifecycle: Instance is taken at creation, so the newest scene's loader serves every caller
 // (respawn, game over, the level exit, the menus). Main thread only.
@@ -12,7 +13,6 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
-#include "engine/core/routine.h"
 
 #include <string_view>
 
@@ -27,12 +27,11 @@ class LevelLoader : public engine::Behaviour {
   static inline engine::ClassWide<engine::Ref<LevelLoader>> Instance;
 
   engine::Ref<engine::GameObject> loadingScreen;
-  engine::Ref<engine::Slider> slider;      // the progress bar, 0..1
-  int sceneIndex = 0;                      // what LoadScene() loads
+  engine::Ref<engine::Slider> slider;        // the progress bar, 0..1
+  int sceneIndex = 0;                        // what LoadScene() loads
   engine::Ref<engine::Text> versionControl;  // shows the version label
 
   static constexpr std::string_view kVersionLabel = "Vr. 1.0.3.0";
-  static constexpr std::string_view kSavedSceneKey = "Hollow_SavedScene";
 
   void awake() override;
 
@@ -40,14 +39,12 @@ class LevelLoader : public engine::Behaviour {
   void LoadLevel(int sceneIndex);
   // The same with the designer's sceneIndex (for a button).
   void LoadScene();
-  // Stores the active scene's build index under "Hollow_SavedScene" and quits.
+  // Stores the active scene's build index under "Hollow_SavedScene", saves the store, logs
+  // "Scene Saved : <index>" and quits.
   void Exit();
 
   // The bar's value for an engine load progress: progress / 0.9, clamped to 0..1.
   static float barValue(float loadProgress);
 
   static void reflect(engine::TypeBuilder<LevelLoader>& t);
-
- private:
-  engine::Routine LoadAsynchronously(int buildIndex);
 };

@@ -8,7 +8,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/quality.h"
 #include "engine/platform/screen.h"
-#include "engine/storage/prefs.h"
+#include "game/flow/saved_keys.h"
 
 using namespace engine;
 
@@ -25,7 +25,7 @@ void Mobile_TouchInput::start() {
   Application::setTargetFrameRate(60);
   Instance = this;
   halfScreenWidth = static_cast<float>(Screen::width()) * 0.5f;
-  if (Prefs::hasKey("CameraSensitivity")) cameraSensitivity = Prefs::getFloat("CameraSensitivity");
+  cameraSensitivity = cameraSensitivityForTouch(cameraSensitivity);
 }
 
 void Mobile_TouchInput::update() {

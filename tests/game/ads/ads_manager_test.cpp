@@ -13,9 +13,11 @@
 #include "engine/ui/button.h"
 #include "game/ads/consent_and_buttons.h"
 #include "game/game_types.h"
+#include "game/weapons/grenade_throw.h"
 #include "game/weapons/gun_script.h"
 #include "game/weapons/pistol_gun_script.h"
 #include "game/weapons/sniper_gun_script.h"
+#include "game/weapons/spray_decal_script.h"
 #include "game/weapons/weapon_controller.h"
 
 using namespace engine;
@@ -168,6 +170,29 @@ TEST(AdsManager, TheRewardRefillsTheGunInHandOnlyFromItsExactRewardLevel) {
     const int inHand = c.weapon == 2 ? sniper->magazine_Size : c.weapon == 1 ? rifle->magazine_Size : pistol->magazine_Size;
     EXPECT_EQ(inHand, c.reserveAfter) << "weapon " << c.weapon << " from " << c.reserveBefore;
     if (c.weapon != 1) EXPECT_EQ(rifle->magazine_Size, c.reserveBefore) << "only the gun in hand";
+  }
+}
+
+TEST(AdsManager, TheRewardTopsUpSprayAtFiveOrLessAndGrenadesAtTwoOrLess) {
+  struct Case {
+    int spray, grenades, sprayAfter, grenadesAfter;
+  };
+  for (Case c : {Case{3, 1, 20, 5}, Case{5, 2, 20, 5}, Case{6, 3, 6, 3}, Case{0, 0, 20, 5}}) {
+    AdsWorld w;
+    GameObject* kit = w.world.engine().createGameObject("Kit");
+    auto* spray = kit->addComponent<SprayDecalScript>();
+    auto* grenades = kit->addComponent<Grenade_Throw>();
+    spray->setEnabled(false);
+    grenades->setEnabled(false);
+    SprayDecalScript::Instance = spray;
+    Grenade_Throw::Instance = grenades;
+    spray->Availableslot = c.spray;
+    grenades->totalThrows = c.grenades;
+    w.manager().OnAdShowComplete("BIDDING_Unit", AdsShowCompletionState::Completed);
+    EXPECT_EQ(spray->Availableslot, c.sprayAfter) << "spray " << c.spray;
+    EXPECT_EQ(grenades->totalThrows, c.grenadesAfter) << "grenades " << c.grenades;
+    w.manager().OnAdShowComplete("BIDDING_Unit", AdsShowCompletionState::Skipped);
+    EXPECT_EQ(spray->Availableslot, c.sprayAfter) << "a skipped ad grants nothing";
   }
 }
 

@@ -1,4 +1,5 @@
 // LevelLoader: the background load behind the loading screen, its progress bar, and Exit.
+#include "game/flow/level_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -8,7 +9,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/flow/flow_types.h"
-#include "game/flow/level_loader.h"
+#include "game/flow/loading_scr.h"
 #include "game/game_types.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ constexpr const char* kLoaderScene = R"({"name": "Menu", "objects": [
 // at that point of a load.
 class StopsAtNineTwentieths : public SceneSource {
  public:
-  std::unique_ptr<PreparedScene> prepare(const std::string&, const std::function<void(float)>& progress) override {
+  std::unique_ptr<PreparedScene> prepare(const std::string&,
+                                         const std::function<void(float)>& progress) override {
     progress(0.5f);  // half of the reading: the engine reports 0.45
     return nullptr;
   }
@@ -72,7 +74,8 @@ TEST(LevelLoader, TheBarIsFullOnceTheEngineReportsNineTenths) {
     float engineProgress;
     float bar;
   };
-  for (Case c : {Case{0.0f, 0.0f}, Case{0.45f, 0.5f}, Case{0.9f, 1.0f}, Case{1.0f, 1.0f}, Case{-0.2f, 0.0f}}) {
+  for (Case c :
+       {Case{0.0f, 0.0f}, Case{0.45f, 0.5f}, Case{0.9f, 1.0f}, Case{1.0f, 1.0f}, Case{-0.2f, 0.0f}}) {
     EXPECT_FLOAT_EQ(LevelLoader::barValue(c.engineProgress), c.bar) << "engine progress " << c.engineProgress;
   }
 }
@@ -131,4 +134,43 @@ TEST(LevelLoader, ExitRemembersTheCurrentSceneAndQuits) {
   EXPECT_EQ(Prefs::getInt("Hollow_SavedScene"), 1);
   EXPECT_EQ(w.world.log().count("Scene Saved : 1"), 1);
   EXPECT_TRUE(Application::isQuitRequested());
+}
+
+namespace {
+
+// Each extra loader in the loader scene's place: its own screen and bar, its own Instance.
+template <class L>
+void checkExtraLoader(const char* type) {
+  LoaderWorld w;
+  std::string scene = std::string(R"({"name": "Menu", "objects": [
+    {"name": "Loader", "components": [{"type": ")") +
+                      type + R"(", "loadingScreen": {"ref": "screen"},
+      "slider": {"ref": "screen/Bar"}, "sceneIndex": 1}]},
+    {"id": "screen", "name": "LoadingScreen", "active": false, "components": [{"type": "Canvas"}],
+     "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]}]})";
+  ASSERT_TRUE(w.world.loadSceneJson(scene));
+  ASSERT_TRUE(L::Instance) << type;
+  w.world.engine().scenes().setSource(std::make_shared<StopsAtNineTwentieths>());
+  L::Instance->LoadScene();
+  w.world.step(2);
+  EXPECT_TRUE(w.screen()->activeSelf()) << type;
+  EXPECT_FLOAT_EQ(w.bar().value(), 0.5f) << type;
+}
+
+}  // namespace
+
+TEST(LoadingScr, EachOfTheFourLoadsBehindItsOwnScreenAndBar) {
+  checkExtraLoader<LoadingScr1>("LoadingScr1");
+  checkExtraLoader<LoadingScr2>("LoadingScr2");
+  checkExtraLoader<LoadingScr3>("LoadingScr3");
+  checkExtraLoader<LoadingScr4>("LoadingScr4");
+}
+
+TEST(LevelLoader, ExitSavesTheStoreAtOnce) {
+  LoaderWorld w;
+  w.loader().Exit();
+  ASSERT_NE(Prefs::store(), nullptr);
+  EXPECT_FALSE(Prefs::store()->hasUnsavedChanges());
+  PreferenceStore reader(w.world.dataDir());
+  EXPECT_EQ(reader.getInt("Hollow_SavedScene"), 0) << "the menu scene of this world is build index 0";
 }
