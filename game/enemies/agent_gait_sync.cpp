@@ -12,6 +12,10 @@ void AgentGaitSync::lateUpdate() {
   engine::NavMeshAgent* a = agent.get();
   engine::Animator* anim = animator.get();
   if (!a || !anim) return;
+  if (patrolSpeed > 0.0f) {
+    if (baseSpeed_ < 0.0f) baseSpeed_ = a->speed;
+    a->speed = anim->currentStateName() == patrolState ? patrolSpeed : baseSpeed_;
+  }
   engine::Vector3 v = a->velocity();
   v.y = 0.0f;  // the stride is measured along the ground
   anim->setFloat("Speed", v.magnitude());
@@ -20,4 +24,6 @@ void AgentGaitSync::lateUpdate() {
 void AgentGaitSync::reflect(engine::TypeBuilder<AgentGaitSync>& t) {
   t.field("agent", &AgentGaitSync::agent);
   t.field("animator", &AgentGaitSync::animator);
+  t.field("patrolState", &AgentGaitSync::patrolState);
+  t.field("patrolSpeed", &AgentGaitSync::patrolSpeed);
 }
