@@ -42,6 +42,7 @@ class EnemiesWorld {
 std::string playerJson(float x, float y, float z);
 
 // A 40 m square floor whose top is at y = `top`.
-std::string floorJson(const std::string& name = "Floor", float top = 0.0f, const std::string& layer = "Default");
+std::string floorJson(const std::string& name = "Floor", float top = 0.0f,
+                      const std::string& layer = "Default");
 
 }  // namespace enemies_test
