@@ -78,31 +78,34 @@ std::unique_ptr<AiScene> makeScene() {
   std::string waypoints;
   for (int i = 0; i < 12; ++i) {
     const Vector3 p = cell();
-    waypoints += fmt::format(R"({}{{ "name": "W{}", "transform": {{ "position": [{}, 0, {}] }} }})", i ? "," : "", i,
-                             p.x, p.z);
+    waypoints += fmt::format(R"({}{{ "name": "W{}", "transform": {{ "position": [{}, 0, {}] }} }})",
+                             i ? "," : "", i, p.x, p.z);
   }
   objects += R"(, { "name": "Route", "tag": "WayPoints", "children": [ )" + waypoints + " ] }";
   for (int i = 0; i < kSkeletons; ++i) {
     const Vector3 p = cell();
-    objects += fmt::format(R"(, {{ "prefab": "prefabs/enemies/melee_enemy.json", "transform": {{ "position": [{}, 0, {}] }},
+    objects += fmt::format(
+        R"(, {{ "prefab": "prefabs/enemies/melee_enemy.json", "transform": {{ "position": [{}, 0, {}] }},
         "overrides": {{ "EnemyAutoDespawn": {{ "maxDistance": 100000, "maxIdleTime": 100000 }} }} }})",
-                           p.x, p.z);
+        p.x, p.z);
   }
   for (int i = 0; i < kSoldiers; ++i) {
     const Vector3 p = cell();
-    objects += fmt::format(R"(, {{ "prefab": "prefabs/enemies/soldier.json", "transform": {{ "position": [{}, 1.35, {}] }},
+    objects += fmt::format(
+        R"(, {{ "prefab": "prefabs/enemies/soldier.json", "transform": {{ "position": [{}, 1.35, {}] }},
         "overrides": {{ "EnemyAutoDespawn": {{ "maxDistance": 100000, "maxIdleTime": 100000 }} }} }})",
-                           p.x, p.z);
+        p.x, p.z);
   }
   for (int i = 0; i < kWalkers; ++i) {
     const Vector3 p = cell();
-    objects += fmt::format(R"(, {{ "id": "walker{0}", "name": "Walker", "transform": {{ "position": [{1}, 0, {2}] }},
+    objects +=
+        fmt::format(R"(, {{ "id": "walker{0}", "name": "Walker", "transform": {{ "position": [{1}, 0, {2}] }},
         "components": [ {{ "type": "NavMeshAgent", "speed": 3, "radius": 0.35, "stoppingDistance": 1.5 }},
           {{ "type": "SphereCollider", "isTrigger": true, "radius": 6 }},
           {{ "type": "PlayerDetection", "player": {{ "ref": "player" }} }},
           {{ "type": "EnemyMovement" }}, {{ "type": "EnemyShooting", "animator": {{ "ref": "walker{0}" }} }},
           {{ "type": "Animator", "controller": "anim/ranged_enemy.controller.json" }} ] }})",
-                           i, p.x, p.z);
+                    i, p.x, p.z);
   }
   if (!s->world->loadSceneJson(R"({ "objects": [ )" + objects + " ] }", "ai_bench")) return nullptr;
   navtest::buildTestMaze(s->world->engine(), s->maze);
