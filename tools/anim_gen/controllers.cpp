@@ -1,5 +1,8 @@
 #include "tools/anim_gen/controllers.h"
 
+#include "tools/anim_gen/humanoid_clips.h"
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,14 @@ Json loop(bool on) {
   Json j = Json::object();
   j["loop"] = on;
   return j;
+}
+
+// A walk or run state that plays at "Speed" (m/s) over the clip's own ground speed, so the
+// planted foot keeps pace with the ground at any speed.
+Json gaitSpeed(double clipGroundSpeed, Json extra = Json::object()) {
+  extra["speed"] = std::round(1e4 / clipGroundSpeed) / 1e4;
+  extra["speedParameter"] = "Speed";
+  return extra;
 }
 
 Json behaviour(const std::string& type, Json fields = Json::object()) {
@@ -73,12 +84,16 @@ Json fpArms(const std::string& gun) {
 // The animation-state melee enemy: the game's state behaviours steer it and set the bools.
 Json meleeEnemy() {
   ControllerBuilder c;
-  c.parameter("isPetrolling", "bool", false).parameter("isRunning", "bool", false).parameter("isAttacking", "bool", false);
+  c.parameter("isPetrolling", "bool", false)
+      .parameter("isRunning", "bool", false)
+      .parameter("isAttacking", "bool", false)
+      .parameter("Speed", "float", 0.0);
   Json idle = behaviour("IdleBehaviour", Json{{"chaseRange", 10}});
-  Json walking = behaviour("walkingBehaviour", Json{{"chaseRange", 10}});
+  Json walking = gaitSpeed(humanoidWalkGroundSpeed(), behaviour("walkingBehaviour", Json{{"chaseRange", 10}}));
+  Json following = gaitSpeed(humanoidRunGroundSpeed(), behaviour("followingBehaviour"));
   c.state("Idle", humanoid("skeleton_idle"), idle)
       .state("Walking", humanoid("skeleton_walk"), walking)
-      .state("Following", humanoid("skeleton_run"), behaviour("followingBehaviour"))
+      .state("Following", humanoid("skeleton_run"), following)
       .state("Attacking", humanoid("skeleton_attack"), behaviour("attackingBehaviour"));
   c.transition({"Idle", "Following", {isTrue("isRunning")}, -1, 0.2});
   c.transition({"Idle", "Walking", {isTrue("isPetrolling")}, -1, 0.25});
@@ -122,8 +137,8 @@ Json soldier() {
       .parameter("Speed", "float", 0.0)
       .parameter("isAttacking", "bool", false);
   c.state("Aim", humanoid("aim"))
-      .state("Walk", humanoid("walk"))
-      .state("Run", humanoid("run"))
+      .state("Walk", humanoid("walk"), gaitSpeed(humanoidWalkGroundSpeed()))
+      .state("Run", humanoid("run"), gaitSpeed(humanoidRunGroundSpeed()))
       .state("Fire", humanoid("soldier_fire"))
       .state("Hurt", humanoid("hurt"));
   c.transition({"any", "Hurt", {trigger("Damage")}, -1, 0.05});

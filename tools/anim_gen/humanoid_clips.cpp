@@ -177,13 +177,18 @@ Pose gait(double t, double length, double legSwing, double knee, double armSwing
 
 constexpr double kWalkLength = 1.0;
 constexpr double kRunLength = 0.66;
+constexpr double kWalkLegSwing = 20;  // degrees either side of straight down
+constexpr double kRunLegSwing = 40;
+constexpr double kLegLength = 0.9;  // hip to ankle: upper and lower leg, 0.45 m each
 
 PoseFn walkFn() {
-  return [](double t) { return gait(t, kWalkLength, 20, 35, 20, -15, 3, 0.02, 0.97); };
+  return [](double t) { return gait(t, kWalkLength, kWalkLegSwing, 35, 20, -15, 3, 0.02, 0.97); };
 }
 PoseFn runFn() {
-  return [](double t) { return gait(t, kRunLength, 40, 70, 40, -80, 12, 0.04, 0.9); };
+  return [](double t) { return gait(t, kRunLength, kRunLegSwing, 70, 40, -80, 12, 0.04, 0.9); };
 }
+
+double strideOf(double legSwingDegrees) { return 2 * 2 * kLegLength * std::sin(legSwingDegrees * kTau / 360.0); }
 
 Pose crouchPose(double t) {
   const double p = kTau * t / 2.0;
@@ -280,6 +285,9 @@ PoseFn standUpFn() {
 std::string clipPath(const std::string& name) { return "anim/humanoid/" + name + ".clip.json"; }
 
 }  // namespace
+
+double humanoidWalkGroundSpeed() { return strideOf(kWalkLegSwing) / kWalkLength; }
+double humanoidRunGroundSpeed() { return strideOf(kRunLegSwing) / kRunLength; }
 
 void addHumanoid(FileSet& files) {
   // The rig, for prefab makers and tests.

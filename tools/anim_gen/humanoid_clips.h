@@ -10,4 +10,10 @@ namespace anim_gen {
 
 void addHumanoid(FileSet& files);
 
+// The ground speed (m/s) the walk and the run clip show when played at speed 1: one cycle is
+// two steps, each the planted foot's swing from in front of the hip to behind it. A controller
+// state that plays the clip at (speed in m/s) / this keeps the feet planted.
+double humanoidWalkGroundSpeed();
+double humanoidRunGroundSpeed();
+
 }  // namespace anim_gen

@@ -32,6 +32,19 @@ bool EnemiesWorld::exists(std::string_view name) const {
   return false;
 }
 
+std::string playerJson(float x, float y, float z) {
+  return fmt::format(R"({{ "id": "player", "name": "Player", "tag": "Player", "layer": "Player",
+      "transform": {{ "position": [{}, {}, {}] }},
+      "components": [ {{ "type": "CharacterController", "radius": 0.4, "height": 1.8 }},
+        {{ "type": "AudioSource", "playOnAwake": false }},
+        {{ "type": "PlayerManager", "reGenerate": 0, "healthBar": {{ "ref": "hud/HealthBar" }} }} ] }},
+    {{ "id": "hud", "name": "HUD", "components": [ {{ "type": "Canvas" }} ], "children": [
+      {{ "name": "HealthBar", "components": [ {{ "type": "RectTransform" }}, {{ "type": "Slider", "maxValue": 1 }},
+                                          {{ "type": "HealthBar", "slider": {{ "ref": "hud/HealthBar" }} }} ] }},
+      {{ "name": "Hurt", "components": [ {{ "type": "RectTransform" }}, {{ "type": "Image", "enabled": false }} ] }} ] }})",
+                     x, y, z);
+}
+
 std::string floorJson(const std::string& name, float top, const std::string& layer) {
   return fmt::format(R"({{ "name": "{}", "layer": "{}", "transform": {{ "position": [0, {}, 0] }},
       "components": [ {{ "type": "BoxCollider", "size": [40, 1, 40] }} ] }})",

@@ -36,7 +36,13 @@ class EnemiesWorld {
   mutable engine::testing::World world_;
 };
 
+// The player, tagged "Player", a 1.8 m character capsule centred at `position` (so its feet are
+// 0.9 m lower) with its health (no regeneration, so every loss is a hit) and a HUD for it: a
+// health bar and a "Hurt" image (off) for the soldiers' overlay. Object ids: "player", "hud".
+std::string playerJson(float x, float y, float z);
+
 // A 40 m square floor whose top is at y = `top`.
-std::string floorJson(const std::string& name = "Floor", float top = 0.0f, const std::string& layer = "Default");
+std::string floorJson(const std::string& name = "Floor", float top = 0.0f,
+                      const std::string& layer = "Default");
 
 }  // namespace enemies_test
