@@ -17,6 +17,11 @@
 
 namespace engine {
 
+// The largest labyrinth a level may be, in cells along either side (the game's biggest level is
+// 26 x 24). Its navigation mesh bakes in about 2.5 s; twice the side takes four times longer,
+// and a few hundred cells a side would keep the loading screen up for minutes.
+inline constexpr size_t kMaxMazeCells = 64;
+
 struct MazeDesc {
   std::string name = "Maze";
   std::vector<std::string> rows;

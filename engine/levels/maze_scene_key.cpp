@@ -16,7 +16,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -33,13 +36,23 @@ void handleMaze(Engine& engine, Scene& scene, const nlohmann::json& j, LoadRepor
     report.error("/maze/rows", "expected a non-empty array of text rows");
     return;
   }
+  // Checked before anything is built: a huge maze would take minutes and gigabytes to mesh and
+  // to bake its navigation, with the game frozen on the loading screen all the while.
+  size_t widest = 0;
   for (size_t i = 0; i < rows->size(); ++i) {
     if (!(*rows)[i].is_string()) {
       report.error("/maze/rows/" + std::to_string(i), "expected a text row");
       return;
     }
-    d.rows.push_back((*rows)[i].get<std::string>());
+    widest = std::max(widest, (*rows)[i].get_ref<const std::string&>().size());
   }
+  if (rows->size() > kMaxMazeCells || widest > kMaxMazeCells) {
+    report.error("/maze/rows", fmt::format("the maze is {} x {} cells; a level may be at most {} x {} (split a "
+                                           "larger one into several levels)",
+                                           widest, rows->size(), kMaxMazeCells, kMaxMazeCells));
+    return;
+  }
+  for (const auto& row : *rows) d.rows.push_back(row.get<std::string>());
   auto number = [&](const char* key, float& out) {
     auto it = j.find(key);
     if (it == j.end()) return;

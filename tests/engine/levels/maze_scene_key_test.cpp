@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/io/asset_database.h"
 #include "engine/io/scene_loader.h"
+#include "engine/levels/maze_desc.h"
 #include "engine/levels/maze_level.h"
 #include "engine/render/camera.h"
 #include "engine/render/decal.h"
@@ -11,6 +12,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "level_test_world.h"
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -59,6 +63,36 @@ TEST(MazeSceneKey, ReportsBadValuesWithTheirPath) {
 
 // The project's legend gives the characters their game meaning; a scene may name another
 // legend file, and a legend that cannot be used is reported with the file and what to fix.
+// Sanitizer builds run several times slower; the bound is about the order of magnitude.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLoaderTimeBound = 10.0;
+#else
+constexpr double kLoaderTimeBound = 1.0;
+#endif
+
+// A maze past the size limit is refused before anything is built, at once and in little memory,
+// however large: 2,000 x 2,000 cells once took minutes and gigabytes.
+TEST(MazeSceneKey, RefusesAMazeLargerThanALevelMayBeBeforeBuildingIt) {
+  struct Case {
+    size_t columns, rows;
+    bool built;
+  };
+  for (Case c : {Case{kMaxMazeCells, 3, true}, Case{kMaxMazeCells + 1, 3, false}, Case{3, kMaxMazeCells + 1, false},
+                 Case{2000, 2000, false}}) {
+    LevelTestWorld w;
+    LogCapture log;
+    nlohmann::json scene = {{"name", "Huge"}, {"objects", nlohmann::json::array()}};
+    scene["maze"]["rows"] = std::vector<std::string>(c.rows, std::string(c.columns, '#'));
+    if (c.rows > 2) scene["maze"]["rows"][1] = "#" + std::string(c.columns - 2, '.') + "#";
+    const auto started = std::chrono::steady_clock::now();
+    loadScene(w.engine, scene.dump(), "huge.json");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(w.engine.findObjectOfType<MazeLevel>() != nullptr, c.built) << c.columns << " x " << c.rows;
+    EXPECT_EQ(log.countContaining("a level may be at most 64 x 64"), c.built ? 0 : 1) << c.columns << " x " << c.rows;
+    if (!c.built) EXPECT_LT(took.count(), kLoaderTimeBound) << "refused before it was built";
+  }
+}
+
 TEST(MazeSceneKey, TakesTheLegendFromTheProjectOrTheFileTheSceneNames) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hollowrun_legend_test";
   std::filesystem::create_directories(dir);
