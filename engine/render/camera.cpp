@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -45,11 +46,11 @@ int Camera::screenHeight() { return gScreenH; }
 
 int Camera::pixelWidth() const {
   int w = targetTexture ? targetTexture->width() : gScreenW;
-  return std::max(1, static_cast<int>(w * std::clamp(rect.width, 0.0f, 1.0f) + 0.5f));
+  return std::max(1, static_cast<int>(std::lround(w * std::clamp(rect.width, 0.0f, 1.0f))));
 }
 int Camera::pixelHeight() const {
   int h = targetTexture ? targetTexture->height() : gScreenH;
-  return std::max(1, static_cast<int>(h * std::clamp(rect.height, 0.0f, 1.0f) + 0.5f));
+  return std::max(1, static_cast<int>(std::lround(h * std::clamp(rect.height, 0.0f, 1.0f))));
 }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 

@@ -6,6 +6,7 @@
 #include "engine/io/scene_loader.h"
 #include "engine/runtime/modules.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -76,12 +77,12 @@ void World::step(int frames) {
 }
 
 void World::stepSeconds(float seconds) {
-  int frames = static_cast<int>(seconds / options_.fixedDeltaTime + 0.5f);
+  int frames = static_cast<int>(std::lround(seconds / options_.fixedDeltaTime));
   step(frames);
 }
 
 bool World::stepUntil(const std::function<bool()>& done, float timeoutSeconds) {
-  int frames = static_cast<int>(timeoutSeconds / options_.fixedDeltaTime + 0.5f);
+  int frames = static_cast<int>(std::lround(timeoutSeconds / options_.fixedDeltaTime));
   for (int i = 0; i < frames; ++i) {
     engine_->tick(options_.fixedDeltaTime);
     if (done()) return true;

@@ -65,7 +65,7 @@ class ControllerBuilder {
   ControllerBuilder& parameter(const std::string& name, const std::string& type, Json defaultValue = nullptr);
   // `clip` is an asset path ("anim/humanoid/walk.clip.json").
   ControllerBuilder& state(const std::string& name, const std::string& clip, Json extra = Json::object());
-  ControllerBuilder& transition(TransitionSpec t);
+  ControllerBuilder& transition(const TransitionSpec& t);
   ControllerBuilder& defaultState(const std::string& name);
   Json json() const;
 
