@@ -3,6 +3,7 @@
 #include "engine/kit/kit_types.h"
 #include "game/enemies/enemy_types.h"
 #include "game/flow/flow_types.h"
+#include "game/mission/mission_types.h"
 #include "game/player/player_health_types.h"
 #include "game/player/player_types.h"
 #include "game/settings/settings_types.h"
@@ -18,4 +19,5 @@ void registerGameTypes() {
   registerShopTypes();
   registerAudioManagerTypes();
   registerFlowTypes();
+  registerMissionTypes();
 }
