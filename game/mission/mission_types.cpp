@@ -12,6 +12,7 @@
 #include "game/mission/hostage_spawn_trigger.h"
 #include "game/mission/level_trigger.h"
 #include "game/mission/map_visible.h"
+#include "game/mission/minimap_follow.h"
 #include "game/mission/path_finding.h"
 #include "game/mission/victory_screen.h"
 
@@ -26,6 +27,7 @@ void registerMissionTypes() {
   r.add<Hostage4SpawnTrigger, engine::Behaviour>("Hostage4SpawnTrigger");
   r.add<HostageRadar, engine::Behaviour>("HostageRadar");
   r.add<MapVisible, engine::Behaviour>("MapVisible");
+  r.add<MinimapFollow, engine::Behaviour>("MinimapFollow");
   r.add<PathFinding, engine::Behaviour>("PathFinding");
   r.add<Ammo_Reward, engine::Behaviour>("Ammo_Reward");
   r.add<Healing_Reward, engine::Behaviour>("Healing_Reward");
