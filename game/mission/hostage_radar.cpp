@@ -18,6 +18,8 @@ void HostageRadar::start() {
   if (!minimapCamera) engine::Log::error("MinimapHostageMarkers: Assign minimapCamera!");
   if (!minimapMask) engine::Log::error("MinimapHostageMarkers: Assign minimapMask!");
   if (!markerPrefab) engine::Log::error("MinimapHostageMarkers: Assign markerPrefab!");
+  // Those errors already say why no marker will show; makeMarker stays quiet about it.
+  reportedNoMarkers_ = !markerPrefab || !minimapMask;
 
   if (minimapMask) {
     engine::Vector2 size = minimapMask->size();
@@ -28,8 +30,8 @@ void HostageRadar::start() {
 }
 
 bool HostageRadar::makeMarker() {
-  // Without a graphic or a place to put it nothing can be made; the references were reported
-  // before the first frame, so say it once more here and then stay quiet.
+  // Without a graphic or a place to put it nothing can be made: say so once (unless the missing
+  // reference was reported before the first frame) and make nothing.
   if (!markerPrefab || !minimapMask) {
     if (!reportedNoMarkers_) {
       reportedNoMarkers_ = true;
