@@ -19,12 +19,15 @@ using engine::Localization;
 namespace {
 const bool kRegistered = FirstLevel::registered();
 
-std::string countText(const char* key, int count) { return Localization::replaceCount(Localization::text(key), count); }
+std::string countText(const char* key, int count) {
+  return Localization::replaceCount(Localization::text(key), count);
+}
 }  // namespace
 
 TEST(HostageRescue, TheTallyCountsDownAndTheFourthRescueShowsTheEscapeAndTheRoute) {
   FirstLevel level;
-  EXPECT_EQ(level.message(), countText("hostage.start", 4)) << "every waiting hostage shows the prompt at start";
+  EXPECT_EQ(level.message(), countText("hostage.start", 4))
+      << "every waiting hostage shows the prompt at start";
   auto* route = level.w.engine().findObjectOfType<PathFinding>();
   ASSERT_NE(route, nullptr);
   EXPECT_FALSE(route->lineRenderer->enabled()) << "the route line waits for the fourth rescue";
@@ -43,7 +46,7 @@ TEST(HostageRescue, TheTallyCountsDownAndTheFourthRescueShowsTheEscapeAndTheRout
 
   // The third rescue's prompt (10 s) ends a few frames after the escape prompt began and hides
   // the shared panel: messages do not queue, each hides the panel at its own end.
-  level.w.stepSeconds(9.5f);
+  level.survive(9.5f);
   EXPECT_EQ(level.message(), countText("hostage.escape", 4));
   level.w.stepSeconds(1.0f);
   EXPECT_EQ(level.message(), "");

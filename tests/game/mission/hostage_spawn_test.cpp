@@ -1,6 +1,7 @@
 // HostageSpawn and Hostage2Spawn with their trigger volumes: waves ten seconds apart, whole-metre
 // spots inside the rectangle, every copy handed to the radar, one run per level, and a spawner
 // without what it needs logging one error and placing nothing.
+#include "game/mission/hostage_spawn.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -10,7 +11,6 @@
 #include "game/game_types.h"
 #include "game/mission/hostage2_spawn.h"
 #include "game/mission/hostage_radar.h"
-#include "game/mission/hostage_spawn.h"
 
 #include <gtest/gtest.h>
 
@@ -103,14 +103,12 @@ TEST(HostageSpawners, WavesComeTenSecondsApartAtWholeMetreSpotsInsideTheRectangl
     int perWave, waves;
   };
   const Case cases[] = {
-      {"Four", -3.0f, 1, 2, 4, 1},
-      {"Four", -3.0f, 2, 2, 4, 2},
-      {"Two", 3.0f, 1, 2, 2, 1},
-      {"Two", 3.0f, 3, 3, 2, 3},
-      {"Two", 3.0f, 0, 0, 2, 0},
+      {"Four", -3.0f, 1, 2, 4, 1}, {"Four", -3.0f, 2, 2, 4, 2}, {"Two", 3.0f, 1, 2, 2, 1},
+      {"Two", 3.0f, 3, 3, 2, 3},   {"Two", 3.0f, 0, 0, 2, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.spawner) + " " + std::to_string(c.minNumber) + ".." + std::to_string(c.maxNumber));
+    SCOPED_TRACE(std::string(c.spawner) + " " + std::to_string(c.minNumber) + ".." +
+                 std::to_string(c.maxNumber));
     std::string fields = ", \"Min_Number\": " + std::to_string(c.minNumber) +
                          ", \"Max_Number\": " + std::to_string(c.maxNumber);
     SpawnWorld s(fields);
@@ -132,7 +130,8 @@ TEST(HostageSpawners, WavesComeTenSecondsApartAtWholeMetreSpotsInsideTheRectangl
     s.walk("Player", 3.6f);
     s.w.stepSeconds(35.0f);
     EXPECT_EQ(s.copies(), c.perWave * c.waves);
-    EXPECT_EQ(static_cast<int>(s.radar().hostages.size()), c.perWave * c.waves) << "every copy is on the radar";
+    EXPECT_EQ(static_cast<int>(s.radar().hostages.size()), c.perWave * c.waves)
+        << "every copy is on the radar";
     for (const auto& h : s.radar().hostages) {
       Vector3 p = h->position();
       EXPECT_EQ(p.x, std::floor(p.x));

@@ -22,12 +22,16 @@ TEST(LevelExit, OpensWithFourOrMoreRescuedHostagesAndOtherwiseSaysHowManyAreMiss
     int rescued;
     const char* key;  // the warning, or nullptr when the exit opens
   };
-  const Case cases[] = {{0, "hostage.ZeroHostage"}, {1, "hostage.ZeroHostage"}, {2, "hostage.hostages"},
-                        {3, "hostage.hostages"},    {4, nullptr},               {5, nullptr}};
+  const Case cases[] = {{0, "hostage.ZeroHostage"},
+                        {1, "hostage.ZeroHostage"},
+                        {2, "hostage.hostages"},
+                        {3, "hostage.hostages"},
+                        {4, nullptr},
+                        {5, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rescued);
     FirstLevel level;
-    level.w.stepSeconds(10.5f);  // the start prompts are over
+    level.survive(10.5f);  // the start prompts are over
     PlayerManager::Instance->Hostages = c.rescued;
     level.teleport(kExit);
     if (c.key) {
@@ -37,7 +41,8 @@ TEST(LevelExit, OpensWithFourOrMoreRescuedHostagesAndOtherwiseSaysHowManyAreMiss
       EXPECT_EQ(level.w.engine().activeScene().name(), "Level1") << "the player stays";
     } else {
       EXPECT_EQ(level.message(), "") << "leaving shows no message";
-      EXPECT_TRUE(level.w.stepUntil([&] { return level.w.engine().activeScene().name() == "Victory"; }, 5.0f));
+      EXPECT_TRUE(
+          level.w.stepUntil([&] { return level.w.engine().activeScene().name() == "Victory"; }, 5.0f));
     }
   }
 }
@@ -48,10 +53,7 @@ TEST(LevelExit, TheVictorySceneShowsTheKillsPointsAndTimeOfTheLevel) {
   ASSERT_NE(shop, nullptr);
   shop->killed_Count = 7;
   shop->killPoints = 640;
-  for (int second = 0; second < 125; ++second) {  // the level's enemies are about: keep the player alive
-    PlayerManager::Instance->currentPlayerHealth = 100.0f;
-    level.w.stepSeconds(1.0f);
-  }
+  level.survive(125.0f);
   ASSERT_EQ(level.w.engine().activeScene().name(), "Level1") << PlayerManager::Instance->currentPlayerHealth;
   PlayerManager::Instance->Hostages = 4;
   level.teleport(kExit);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace mission_test {
@@ -56,6 +57,14 @@ struct FirstLevel {
     player().transform().setPosition(p);
     engine::Physics::syncTransforms();
     w.step(frames);
+  }
+  // Steps `seconds` while keeping the player alive: the level's enemies shoot a player who
+  // stands about, and a death would slow time down.
+  void survive(float seconds) {
+    for (float left = seconds; left > 0.0f; left -= 0.5f) {
+      PlayerManager::Instance->currentPlayerHealth = 100.0f;
+      w.stepSeconds(std::min(0.5f, left));
+    }
   }
   void rescue(int i) { teleport(hostage(i).transform().position()); }
   std::string message() {
