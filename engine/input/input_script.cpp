@@ -19,7 +19,7 @@ using nlohmann::json;
 
 constexpr const char* kLineMembers =
     "\"frame\" or \"t\", then \"events\", \"hold\", \"press\", \"click\", \"mouse\", \"touch\" or "
-    "\"button\" (with \"for\", \"x\", \"y\", \"finger\", \"to\")";
+    "\"button\" (with \"for\", \"x\", \"y\", \"finger\", \"to\", \"dragFor\")";
 // Drags are written as a move every 1/60 s; a faster frame rate sees the same path.
 constexpr double kDragStep = 1.0 / 60.0;
 
@@ -34,7 +34,7 @@ class Reader {
   void line(const json& j, int lineNo) {
     static const std::set<std::string> kKnown = {"frame", "t",     "events", "hold",   "press",
                                                  "click", "mouse", "touch",  "button", "for",
-                                                 "x",     "y",     "finger", "to"};
+                                                 "x",     "y",     "finger", "to",     "dragFor"};
     for (const auto& [key, value] : j.items()) {
       if (!kKnown.contains(key))
         throw LineError{fmt::format("unknown member \"{}\"; expected {}", key, kLineMembers)};
@@ -115,16 +115,20 @@ class Reader {
       Vector2 last = from;
       if (j.contains("to")) {
         Vector2 to = point(j["to"], "to");
-        const int steps = std::max(1, static_cast<int>(std::ceil(span / kDragStep)));
+        const double drag = j.contains("dragFor") ? number(j, "dragFor") : span;
+        if (drag < 0 || drag > span) throw LineError{"expected \"dragFor\" between 0 and \"for\" seconds"};
+        const int steps = std::max(1, static_cast<int>(std::ceil(drag / kDragStep)));
         for (int i = 1; i <= steps; ++i) {
           float a = static_cast<float>(i) / static_cast<float>(steps);
           last = from + (to - from) * a;
-          add(span * a, InputEvent::touch(InputEventType::TouchMove, finger, last, space()));
+          add(drag * a, InputEvent::touch(InputEventType::TouchMove, finger, last, space()));
         }
+      } else if (j.contains("dragFor")) {
+        throw LineError{"\"dragFor\" belongs to a \"touch\" with \"to\""};
       }
       add(span, InputEvent::touch(InputEventType::TouchUp, finger, last, space()));
-    } else if (j.contains("finger") || j.contains("to")) {
-      throw LineError{"\"finger\" and \"to\" belong to \"touch\""};
+    } else if (j.contains("finger") || j.contains("to") || j.contains("dragFor")) {
+      throw LineError{"\"finger\", \"to\" and \"dragFor\" belong to \"touch\""};
     }
     if (j.contains("button")) {
       ++actions;

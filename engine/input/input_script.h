@@ -13,7 +13,8 @@
 //         "click": "Left"           a mouse button, at "x"/"y" when given; "for" holds it
 //         "mouse": [x, y]           the mouse moves to a point
 //         "touch": [x, y]           a finger ("finger": 0) lands there; "for" keeps it down,
-//                                   "to": [x, y] drags it there over that span
+//                                   "to": [x, y] drags it there over that span (or over the
+//                                   first "dragFor" seconds of it)
 //         "button": "Jump"          a virtual (on-screen) button; "for" holds it
 // Positions are screen pixels from the top-left corner, y growing downwards, in version 2 (and
 // what the recorder writes); version 1 files counted y from the bottom and are still read so.
