@@ -104,7 +104,7 @@ TEST_F(ToolsRun, AScriptedWalkForTwoSecondsCoversTheWalkSpeedTimesTwoSeconds) {
   const json* movement = component(*object(walked, "PlayerRig/Player"), "CharacterMovement");
   ASSERT_NE(movement, nullptr);
   const float speed = movement->at("fields").at("m_WalkSpeed").get<float>();
-  // The player starts facing north (-Z on this map); movement runs in 0.02 s physics steps.
+  // The player starts facing south (-Z); movement runs in 0.02 s physics steps.
   EXPECT_NEAR(playerZ(still) - playerZ(walked), speed * 2.0f, 0.1f);
 }
 
