@@ -79,7 +79,8 @@ int parseOptions(int argc, char** argv, Options& o) {
   }
   if (!resolution.empty()) {
     int w = 0, h = 0;
-    if (std::sscanf(resolution.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 200 || w > 16384 || h > 16384) {
+    if (std::sscanf(resolution.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 200 || w > 16384 ||
+        h > 16384) {
       std::fprintf(stderr, "--resolution: expected WxH such as 1280x720, got '%s'\n", resolution.c_str());
       return 2;
     }

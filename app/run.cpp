@@ -43,7 +43,8 @@ namespace hollowrun {
 namespace {
 
 std::filesystem::path defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hollowrun";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "hollowrun";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "hollowrun";
   return std::filesystem::current_path() / ".hollowrun-data";
@@ -89,7 +90,8 @@ int checkLevel(const Options& o, const std::filesystem::path& dataDir) {
   engine::Engine engine(config);
   engine::installSceneLoading(engine);
   engine::installModules(engine, moduleOptions(o, dataDir, true));
-  auto rules = engine::LevelCheckRules::load(engine::AssetDatabase::instance().resolve("config/level_check.json"));
+  auto rules =
+      engine::LevelCheckRules::load(engine::AssetDatabase::instance().resolve("config/level_check.json"));
   engine::LevelCheckResult result = engine::LevelCheck::run(engine, o.checkLevel, rules);
   std::fputs(result.report().c_str(), stdout);
   std::fflush(stdout);
@@ -124,7 +126,8 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
     engine.tick(o.fixedDt);
     if (gLogTail) gLogTail->drain();
     if (o.progress && (i % every == 0 || i == frames))
-      std::fprintf(stderr, "headless: frame %d/%d, scene '%s'\n", i, frames, engine.activeScene().name().c_str());
+      std::fprintf(stderr, "headless: frame %d/%d, scene '%s'\n", i, frames,
+                   engine.activeScene().name().c_str());
   }
   size_t objects = engine.objectCount();
   const bool dumped = dumpState(engine, o);
