@@ -1,5 +1,6 @@
 #include "engine/core/class_wide.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -7,6 +8,10 @@ namespace {
 std::vector<std::function<void()>>& resets() {
   static std::vector<std::function<void()>> r;
   return r;
+}
+std::vector<ClassWideEntry>& entries() {
+  static std::vector<ClassWideEntry> e;
+  return e;
 }
 }  // namespace
 
@@ -17,5 +22,18 @@ void ClassWideRegistry::resetAll() {
 }
 
 int ClassWideRegistry::count() { return static_cast<int>(resets().size()); }
+
+void ClassWideRegistry::describe(std::string name, const FieldType* type, const void* address) {
+  auto& list = entries();
+  auto it = std::find_if(list.begin(), list.end(), [&](const ClassWideEntry& e) { return e.name == name; });
+  if (it != list.end()) *it = ClassWideEntry{std::move(name), type, address};
+  else list.push_back(ClassWideEntry{std::move(name), type, address});
+}
+
+std::vector<ClassWideEntry> ClassWideRegistry::described() {
+  std::vector<ClassWideEntry> out = entries();
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return out;
+}
 
 }  // namespace engine

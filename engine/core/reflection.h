@@ -13,6 +13,7 @@
 // Plain data structs used as fields (arrays of settings, say) register with `registry.structure`.
 #pragma once
 
+#include "engine/core/class_wide.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -154,6 +155,13 @@ class TypeBuilder {
     f.type = &fieldTypeOf<F>();
     f.address = [member](void* o) -> void* { return &(static_cast<C*>(static_cast<Component*>(o))->*member); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Names a class-wide (static) value of the class for tools, as "TypeName.name".
+  template <class F>
+  TypeBuilder& classWide(const std::string& name, ClassWide<F>& value) {
+    ClassWideRegistry::describe(info_.name + "." + name, &fieldTypeOf<F>(), &value.get());
     return *this;
   }
 

@@ -40,7 +40,8 @@ class InputSystem : public EngineSystem {
   void beginFrame() override;
 
   // Queues an event for the next frame. Positions are converted to pixels (origin bottom-left)
-  // with the screen size now. While replaying, live events other than Quit are dropped.
+  // with the screen size now. While replaying, live events other than Quit are dropped; the
+  // on-screen controls' presses still count for names the replay does not drive itself.
   void handleEvent(const InputEvent& event);
 
   const InputState& state() const { return state_; }
@@ -77,6 +78,10 @@ class InputSystem : public EngineSystem {
 
  private:
   bool hasPending(InputEventType a, InputEventType b, std::string_view name) const;
+  bool passesDuringReplay(const InputEvent& event) const;
+  // The on-screen controls' path (VirtualInput): marked so a replay lets them through.
+  void controlsVirtualButton(std::string_view name, bool down);
+  void controlsSetAxis(std::string_view name, float value);
 
   Engine& engine_;
   InputConfig config_;
@@ -89,6 +94,7 @@ class InputSystem : public EngineSystem {
   InputRecorder recorder_;
   std::unique_ptr<InputReplay> replay_;
   bool replayEndLogged_ = false;
+  bool fromControls_ = false;
 
   friend class VirtualInput;
 };

@@ -64,6 +64,9 @@ void Prefs::setString(std::string_view key, std::string_view value) {
 }
 
 bool Prefs::hasKey(std::string_view key) { return state().current().hasKey(key); }
+std::vector<std::pair<std::string, std::variant<int, float, std::string>>> Prefs::entries() {
+  return state().current().entries();
+}
 void Prefs::deleteKey(std::string_view key) { state().current().deleteKey(key); }
 void Prefs::deleteAll() { state().current().deleteAll(); }
 bool Prefs::save() { return state().current().save(); }

@@ -37,6 +37,8 @@ class Prefs {
   static std::string getString(std::string_view key, std::string_view fallback = {});
   static void setString(std::string_view key, std::string_view value);
   static bool hasKey(std::string_view key);
+  // Every key of the store in use (the opened one, else the in-memory one) with its value.
+  static std::vector<std::pair<std::string, std::variant<int, float, std::string>>> entries();
   static void deleteKey(std::string_view key);
   static void deleteAll();
   // Writes every pending change in one transaction; false when nothing could be written
