@@ -4,6 +4,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/math/mathf.h"
 
 #include <algorithm>
@@ -61,9 +62,7 @@ void Animator::onEnable() {
   Engine* e = Engine::current();
   AnimSystem* s = e ? e->system<AnimSystem>() : nullptr;
   if (!s) {
-    static bool warned = false;
-    if (!warned) {
-      warned = true;
+    if (engine::warnOnce("animator.noSystem")) {
       Log::warning("Animator on '{}' is enabled but the engine has no animation system (installAnim); it will not play",
                    name());
     }

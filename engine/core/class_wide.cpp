@@ -1,5 +1,7 @@
 #include "engine/core/class_wide.h"
 
+#include "engine/core/warn_once.h"
+
 #include <vector>
 
 namespace engine {
@@ -14,6 +16,7 @@ void ClassWideRegistry::add(std::function<void()> reset) { resets().push_back(st
 
 void ClassWideRegistry::resetAll() {
   for (auto& r : resets()) r();
+  resetWarnOnce();
 }
 
 int ClassWideRegistry::count() { return static_cast<int>(resets().size()); }

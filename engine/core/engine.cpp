@@ -18,9 +18,14 @@ void forSubtree(GameObject& go, F&& f) {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(config) {
+void Engine::makeCurrent(Engine* e) {
+  gCurrent = e;
+  EngineContext::setCurrent(e ? e->context_.get() : nullptr);
+}
+
+Engine::Engine(EngineConfig config) : config_(config), context_(std::make_unique<EngineContext>()) {
   previous_ = gCurrent;
-  gCurrent = this;
+  makeCurrent(this);
   time_.fixedDeltaTime = config_.fixedDeltaTime;
   scenes_ = std::make_unique<SceneManager>(*this);
   scenes_->setDeterministic(config_.deterministicLoading);
@@ -31,7 +36,7 @@ Engine::Engine(EngineConfig config) : config_(config) {
 
 Engine::~Engine() {
   Engine* saved = gCurrent;
-  gCurrent = this;
+  makeCurrent(this);
   scenes_.reset();  // joins a background loader
   unloadScene(*active_);
   unloadScene(*persistent_);
@@ -40,8 +45,18 @@ Engine::~Engine() {
     if (t && t->top) t->top.destroy();
   tasks_.clear();
   objects_.clear();
+  // A system may still look another up while it goes: each leaves its slot as it is destroyed.
+  for (auto& s : systems_) {
+    for (auto& slot : systemSlots_)
+      if (slot == s.get()) slot = nullptr;
+    s.reset();
+  }
   systems_.clear();
-  gCurrent = saved == this ? previous_ : saved;
+  systemSlots_.clear();
+  // The context goes last, while this engine is still current for anything its slots'
+  // destructors reach (the preference store saves, for one).
+  context_.reset();
+  makeCurrent(saved == this ? previous_ : saved);
 }
 
 Engine* Engine::current() { return gCurrent; }
@@ -55,8 +70,7 @@ Engine& Engine::require() {
 // The frame
 
 void Engine::tick(float unscaledDeltaTime) {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  CurrentScope scope(this);
 
   for (auto& s : systems_) s->beginFrame();  // 1
 
@@ -80,8 +94,6 @@ void Engine::tick(float unscaledDeltaTime) {
   scenes_->processPending();
   compactLists();
   for (auto& s : systems_) s->endFrame();  // 10
-
-  gCurrent = saved;
 }
 
 void Engine::runStarts() {
@@ -328,8 +340,7 @@ void remapValue(const FieldType& type, void* addr, const CopyMap& map) {
 
 GameObject* Engine::instantiate(const GameObject& original, const Vector3* position,
                                 const Quaternion* rotation, Transform* parent, bool worldPositionStays) {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  CurrentScope current(this);
   Scene* scene = parent ? parent->gameObject().scene() : active_.get();
   if (scene == templates_.get()) scene = active_.get();
   CopyMap map;
@@ -346,7 +357,6 @@ GameObject* Engine::instantiate(const GameObject& original, const Vector3* posit
   if (position) rt.setPosition(*position);
   if (rotation) rt.setRotation(*rotation);
   finishConstruction(*root);
-  gCurrent = saved;
   return root;
 }
 
@@ -494,8 +504,7 @@ void Engine::compactLists() {
 }
 
 void Engine::unloadScene(Scene& scene) {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  CurrentScope current(this);
   // Every root is disabled before any is destroyed, so onDestroy never sees half a scene.
   std::vector<GameObject*> roots = scene.roots_;
   for (GameObject* go : roots) {
@@ -506,7 +515,6 @@ void Engine::unloadScene(Scene& scene) {
   for (GameObject* go : roots) freeGameObject(go);
   scene.roots_.clear();
   compactLists();
-  gCurrent = saved;
 }
 
 Scene& Engine::replaceActiveScene(std::string name, std::string path, int buildIndex) {
@@ -614,14 +622,12 @@ Behaviour::RoutineId Engine::startRoutine(Behaviour& owner, Routine routine) {
 }
 
 void Engine::resumeTask(RoutineTask& task) {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  CurrentScope current(this);
   task.running = true;
   task.wait = {};
   task.leaf.resume();
   task.running = false;
   if (task.top.done() || task.stopRequested) finishTask(task);
-  gCurrent = saved;
 }
 
 void Engine::finishTask(RoutineTask& task) {

@@ -29,26 +29,11 @@ void LoadReport::warning(std::string_view path, std::string_view message) {
 
 namespace {
 
-std::mutex& handlersMutex() {
-  static std::mutex m;
-  return m;
-}
-std::map<std::string, SceneKeyHandler>& handlers() {
+// Handlers modules register at start-up (once per process, never changed after it); every
+// engine falls back on them for a key it has no handler of its own for.
+std::map<std::string, SceneKeyHandler>& startupHandlers() {
   static std::map<std::string, SceneKeyHandler> h;
   return h;
-}
-
-std::array<std::string, 32>& layerNames() {
-  static std::array<std::string, 32> names = [] {
-    std::array<std::string, 32> n;
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
-    return n;
-  }();
-  return names;
 }
 
 std::string typeNameOf(const json& j) {
@@ -212,9 +197,8 @@ void Builder::applyObjectKeys(const json& j, GameObject& go, const std::string& 
     if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
       go.setLayer(it->get<int>());
     } else if (it->is_string()) {
-      const auto& names = layerNames();
-      auto found = std::find(names.begin(), names.end(), it->get<std::string>());
-      if (found != names.end() && !found->empty()) go.setLayer(static_cast<int>(found - names.begin()));
+      int layer = engine_.layers().indexOf(it->get<std::string>());
+      if (layer >= 0) go.setLayer(layer);
       else report_.error(path + "/layer", fmt::format("no layer named '{}' in config/layers.json", it->get<std::string>()));
     } else {
       report_.error(path + "/layer", "expected a layer name or a number 0..31");
@@ -582,11 +566,6 @@ void Builder::resolveRefs() {
   refs_.clear();
 }
 
-// Per-engine cache of prefab templates.
-class PrefabCache : public EngineSystem {
- public:
-  std::unordered_map<std::string, ObjectHandle> templates;
-};
 
 void buildInto(Engine& engine, Scene& scene, const json& doc, LoadReport& report,
                const std::map<std::string, json>* prefabs) {
@@ -604,13 +583,8 @@ void buildInto(Engine& engine, Scene& scene, const json& doc, LoadReport& report
   b.resolveRefs();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (it.key() == "objects" || it.key() == "name") continue;
-    SceneKeyHandler handler;
-    {
-      std::lock_guard lock(handlersMutex());
-      auto h = handlers().find(it.key());
-      if (h != handlers().end()) handler = h->second;
-    }
-    if (handler) handler(engine, scene, it.value(), report);
+    if (const SceneKeyHandler* handler = engine.context().get<SceneKeyHandlers>().find(it.key()))
+      (*handler)(engine, scene, it.value(), report);
     else report.warning("/" + it.key(), "no module handles this scene key; ignored");
   }
 }
@@ -619,7 +593,9 @@ void buildInto(Engine& engine, Scene& scene, const json& doc, LoadReport& report
 
 std::unique_ptr<PreparedScene> SceneLoader::prepare(const std::string& path,
                                                     const std::function<void(float)>& progress) {
-  auto doc = readJsonFile(AssetDatabase::instance().resolve(path), path);
+  // May run on the loading thread: the engine's database was given at construction.
+  AssetDatabase& db = assets_ ? *assets_ : AssetDatabase::instance();
+  auto doc = readJsonFile(db.resolve(path), path);
   if (!doc) return nullptr;
   if (!doc->is_object()) {
     Log::error("{}: /: expected a scene object with \"objects\", got {}; the scene is not loaded", path,
@@ -638,7 +614,7 @@ std::unique_ptr<PreparedScene> SceneLoader::prepare(const std::string& path,
     std::string p = *todo.begin();
     todo.erase(todo.begin());
     if (!done.insert(p).second) continue;
-    if (auto pj = readJsonFile(AssetDatabase::instance().resolve(p), p)) {
+    if (auto pj = readJsonFile(db.resolve(p), p)) {
       std::set<std::string> more;
       collectPrefabPaths(*pj, more);
       for (auto& m : more)
@@ -691,13 +667,20 @@ std::unique_ptr<PreparedScene> SceneLoader::prepareFromText(std::string_view tex
 }
 
 void SceneLoader::setKeyHandler(const std::string& key, SceneKeyHandler handler) {
-  std::lock_guard lock(handlersMutex());
-  handlers()[key] = std::move(handler);
+  startupHandlers()[key] = std::move(handler);
+}
+
+void SceneKeyHandlers::set(const std::string& key, SceneKeyHandler handler) { handlers_[key] = std::move(handler); }
+
+const SceneKeyHandler* SceneKeyHandlers::find(const std::string& key) const {
+  auto it = handlers_.find(key);
+  if (it != handlers_.end()) return it->second ? &it->second : nullptr;
+  auto s = startupHandlers().find(key);
+  return s == startupHandlers().end() || !s->second ? nullptr : &s->second;
 }
 
 GameObject* loadPrefab(Engine& engine, std::string_view assetPath) {
-  auto* cache = engine.system<PrefabCache>();
-  if (!cache) cache = &engine.addSystem<PrefabCache>();
+  auto* cache = &engine.context().get<PrefabCache>();
   std::string key(assetPath);
   if (auto it = cache->templates.find(key); it != cache->templates.end()) {
     return static_cast<GameObject*>(Object::resolve(it->second));
@@ -740,7 +723,7 @@ std::vector<BuildListEntry> loadBuildList(const std::filesystem::path& file) {
 }
 
 std::array<std::string, 32> loadLayerNames(const std::filesystem::path& file) {
-  std::array<std::string, 32> names = layerNames();
+  std::array<std::string, 32> names = LayerTable::defaults();
   auto doc = readJsonFile(file, file.string());
   if (!doc) return names;
   LoadReport report{file.string()};
@@ -767,13 +750,13 @@ std::array<std::string, 32> loadLayerNames(const std::filesystem::path& file) {
   return names;
 }
 
-void setLoaderLayerNames(const std::array<std::string, 32>& names) { layerNames() = names; }
+void setLoaderLayerNames(const std::array<std::string, 32>& names) { LayerTable::current().setNames(names); }
 
 void installSceneLoading(Engine& engine) {
-  engine.scenes().setSource(std::make_shared<SceneLoader>());
-  auto& db = AssetDatabase::instance();
+  auto& db = engine.context().get<AssetDatabase>();
+  engine.scenes().setSource(std::make_shared<SceneLoader>(db));
   engine.scenes().setBuildList(loadBuildList(db.resolve("build.json")));
-  setLoaderLayerNames(loadLayerNames(db.resolve("config/layers.json")));
+  engine.layers().setNames(loadLayerNames(db.resolve("config/layers.json")));
 }
 
 }  // namespace engine

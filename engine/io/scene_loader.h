@@ -10,6 +10,7 @@
 // knowing them.
 #pragma once
 
+#include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -17,12 +18,15 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
+class AssetDatabase;
 class Engine;
 class GameObject;
 class Scene;
@@ -37,8 +41,31 @@ struct LoadReport {
 
 using SceneKeyHandler = std::function<void(Engine&, Scene&, const nlohmann::json& value, LoadReport&)>;
 
+// One engine's scene keys and their handlers (a slot of the engine's context). A key the engine
+// has no handler of its own for goes to the one registered with SceneLoader::setKeyHandler at
+// start-up; a module may set one for a single engine with set() (an empty handler hides the
+// start-up one).
+class SceneKeyHandlers {
+ public:
+  void set(const std::string& key, SceneKeyHandler handler);
+  const SceneKeyHandler* find(const std::string& key) const;
+
+ private:
+  std::map<std::string, SceneKeyHandler> handlers_;
+};
+
+// One engine's prefab templates by asset path (a slot of the engine's context).
+struct PrefabCache {
+  std::unordered_map<std::string, ObjectHandle> templates;
+};
+
 class SceneLoader : public SceneSource {
  public:
+  SceneLoader() = default;
+  // `assets` is the engine's database; prepare() may run on the loading thread and must not
+  // look for the current engine.
+  explicit SceneLoader(AssetDatabase& assets) : assets_(&assets) {}
+
   std::unique_ptr<PreparedScene> prepare(const std::string& path,
                                          const std::function<void(float)>& progress) override;
   void build(PreparedScene& prepared, Scene& scene) override;
@@ -50,7 +77,11 @@ class SceneLoader : public SceneSource {
   // JSON, so the caller can keep the current scene.
   static std::unique_ptr<PreparedScene> prepareFromText(std::string_view json, const std::string& label);
 
+  // Registers a handler for every engine installed after this call (start-up only).
   static void setKeyHandler(const std::string& key, SceneKeyHandler handler);
+
+ private:
+  AssetDatabase* assets_ = nullptr;
 };
 
 // The template hierarchy of a prefab file (built once per engine, never active); nullptr and an
@@ -61,7 +92,8 @@ GameObject* loadPrefab(Engine& engine, std::string_view assetPath);
 std::vector<BuildListEntry> loadBuildList(const std::filesystem::path& file);
 // Reads assets/config/layers.json ({"layers": {"0": "Default", ...}} or a 32-entry array).
 std::array<std::string, 32> loadLayerNames(const std::filesystem::path& file);
-// Layer names the loader uses for "layer": "Name" in scenes.
+// Layer names the loader uses for "layer": "Name" in scenes: the current engine's LayerTable,
+// the same table LayerMask reads.
 void setLoaderLayerNames(const std::array<std::string, 32>& names);
 
 // Installs the loader as the engine's scene source and loads the build list and layer names.
