@@ -170,7 +170,6 @@ class Engine {
 
   // Lifecycle bookkeeping (used by GameObject and Component).
   void refreshComponent(Component& c);
-  void dropCall(Behaviour& b, int list);
   void componentAdded(Component& c);
 
  private:
@@ -236,7 +235,7 @@ class Engine {
   std::unique_ptr<Scene> templates_;
 
   // Started behaviours in creation order, one list per call; null where one was removed. A
-  // behaviour leaves a list for good when its type turns out not to have that call.
+  // behaviour is only in the lists of the calls its type overrides.
   std::vector<Behaviour*> lists_[4];
   // While a list is being walked it never grows (its storage stays put); additions wait here.
   int dispatching_ = 0;

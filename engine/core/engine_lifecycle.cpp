@@ -156,7 +156,8 @@ void Engine::freeGameObject(GameObject* go) {
   for (auto& c : go->components_)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) removeBehaviour(*b);
   size_t index = go->storeIndex_;
-  ENGINE_ASSERT(objects_[index].get() == go, "object store out of step");
+  ENGINE_ASSERT(index < objects_.size() && objects_[index].get() == go, "object store out of step");
+  ENGINE_ASSERT(liveObjectCount_ > 0, "more objects freed than made");
   objects_[index].reset();
   --liveObjectCount_;
   needsCompaction_ = true;
@@ -185,6 +186,9 @@ void Engine::destroyComponentNow(Component& c) {
 void Engine::removeBehaviour(Behaviour& b) {
   removeFromCallLists(b);
   if (b.listIndex_[kAll] >= 0) {
+    ENGINE_ASSERT(static_cast<size_t>(b.listIndex_[kAll]) < lists_[kAll].size() &&
+                      lists_[kAll][static_cast<size_t>(b.listIndex_[kAll])] == &b,
+                  "a behaviour's index in the list of all is out of step");
     lists_[kAll][static_cast<size_t>(b.listIndex_[kAll])] = nullptr;
     b.listIndex_[kAll] = -1;
     needsCompaction_ = true;

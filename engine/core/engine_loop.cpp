@@ -45,6 +45,7 @@ void Engine::runStarts() {
     b->startQueued_ = false;
     if (b->started_ || b->destroyed_ || !b->activeAndEnabled_) continue;
     b->started_ = true;
+    ENGINE_ASSERT(b->listIndex_[kAll] == -1, "a behaviour starts while already in the list of all");
     if (dispatching_ == 0) {
       b->listIndex_[kAll] = static_cast<int>(lists_[kAll].size());
       lists_[kAll].push_back(b);
@@ -97,6 +98,8 @@ void Engine::dispatch(CallList which, bool Behaviour::*has, Call call, const cha
       ++p;
     }
   }
+  ENGINE_ASSERT(dispatching_ > 0, "dispatch depth below zero");
+  ENGINE_ASSERT(list.data() == begin, "a call list grew while it was walked");
   if (--dispatching_ == 0) {
     for (auto [k, b] : pendingListAdds_) {
       if (!b) continue;
@@ -107,20 +110,12 @@ void Engine::dispatch(CallList which, bool Behaviour::*has, Call call, const cha
   }
 }
 
-void Engine::dropCall(Behaviour& b, int list) {
-  int index = b.listIndex_[list];
-  if (index >= 0) {
-    lists_[list][static_cast<size_t>(index)] = nullptr;
-    b.listIndex_[list] = -1;
-    needsCompaction_ = true;
-  }
-}
-
 void Engine::addToCallLists(Behaviour& b) {
   bool Behaviour::*flags[4] = {nullptr, &Behaviour::hasUpdate_, &Behaviour::hasFixedUpdate_,
                                &Behaviour::hasLateUpdate_};
   for (int k = kUpdate; k <= kLateUpdate; ++k) {
     if (b.listIndex_[k] != -1 || !(b.*flags[k])) continue;
+    ENGINE_ASSERT(b.started_ && b.activeAndEnabled_, "only started, active behaviours join the call lists");
     if (dispatching_ > 0) {
       b.listIndex_[k] = kPendingSlot;
       pendingListAdds_.push_back({k, &b});
@@ -138,6 +133,8 @@ void Engine::removeFromCallLists(Behaviour& b) {
       for (auto& entry : pendingListAdds_)
         if (entry.first == k && entry.second == &b) entry.second = nullptr;
     } else if (index >= 0) {
+      ENGINE_ASSERT(static_cast<size_t>(index) < lists_[k].size() && lists_[k][static_cast<size_t>(index)] == &b,
+                    "a behaviour's call-list index is out of step with the list");
       lists_[k][static_cast<size_t>(index)] = nullptr;
       needsCompaction_ = true;
     }

@@ -27,6 +27,8 @@ Behaviour::RoutineId Engine::startRoutine(Behaviour& owner, Routine routine) {
 
 void Engine::resumeTask(RoutineTask& task) {
   CurrentScope current(this);
+  ENGINE_ASSERT(task.leaf && !task.leaf.done(), "resuming a routine that has no frame to resume");
+  ENGINE_ASSERT(!task.running, "a routine resumed from inside itself");
   task.running = true;
   task.wait = {};
   task.leaf.resume();
