@@ -8,7 +8,7 @@
 // Modules keep their static facades (Prefs::getInt, Screen::width, ...): they reach
 // EngineContext::current(), the context of the current engine. Code that runs with no engine at
 // all (tools, unit tests of a facade on its own) gets the detached context, which no engine
-// ever uses. See engine/core/README.md for the rule.
+// ever uses. Main thread only. See engine/core/README.md for the rule.
 #pragma once
 
 #include <cstddef>
