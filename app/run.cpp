@@ -115,6 +115,7 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
   config.headless = true;
   config.deterministicLoading = true;
   engine::Engine engine(config);
+  engine::Random::seed(o.seed);  // the generator belongs to the engine
   engine::installSceneLoading(engine);
   engine::installModules(engine, moduleOptions(o, dataDir, true));
   if (!startScene(engine, o.scene)) {
@@ -152,11 +153,12 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
     return runHeadless(o, dataDir);
   }
   WindowScreen screen(*window);
-  engine::Screen::setBackend(&screen);
 
   engine::EngineConfig config;
   config.headless = false;
   engine::Engine engine(config);
+  engine::Random::seed(o.seed);         // the generator and the screen belong to the engine
+  engine::Screen::setBackend(&screen);
   engine::installSceneLoading(engine);
   engine::ModuleOptions modules = moduleOptions(o, dataDir, false);
   modules.window = window.get();

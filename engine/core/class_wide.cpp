@@ -1,5 +1,7 @@
 #include "engine/core/class_wide.h"
 
+#include "engine/core/warn_once.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -19,6 +21,7 @@ void ClassWideRegistry::add(std::function<void()> reset) { resets().push_back(st
 
 void ClassWideRegistry::resetAll() {
   for (auto& r : resets()) r();
+  resetWarnOnce();
 }
 
 int ClassWideRegistry::count() { return static_cast<int>(resets().size()); }

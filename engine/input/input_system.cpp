@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-uint64_t gGeneration = 0;
-
 InputEvent toScreenPixels(InputEvent e) {
   if (!inputEventHasPosition(e.type) || e.space == PointSpace::Pixels) return e;
   auto w = static_cast<float>(Screen::width());
@@ -27,7 +25,6 @@ InputEvent toScreenPixels(InputEvent e) {
 
 InputSystem::InputSystem(Engine& engine, InputConfig config)
     : engine_(engine), config_(std::move(config)) {
-  ++gGeneration;
   mobile_ = config_.mobile.value_or(Application::isMobilePlatform());
   if (!config_.replayPath.empty()) {
     auto replay = std::make_unique<InputReplay>();
@@ -50,12 +47,7 @@ InputSystem::InputSystem(Engine& engine, InputConfig config)
   }
 }
 
-InputSystem::~InputSystem() {
-  ++gGeneration;
-  recorder_.close();
-}
-
-uint64_t InputSystem::generation() { return gGeneration; }
+InputSystem::~InputSystem() { recorder_.close(); }
 
 float InputSystem::frameDeltaTime() const { return engine_.time().unscaledDeltaTime; }
 

@@ -52,10 +52,6 @@ class InputSystem : public EngineSystem {
   bool replaying() const { return replay_ != nullptr; }
   // Real duration of the current frame (the engine's unscaled frame time).
   float frameDeltaTime() const;
-  // Changes whenever an input system is created or destroyed; lets the static facades cache
-  // which system belongs to the current engine.
-  static uint64_t generation();
-
   // Scripted input for tests and the bot. Each takes effect at the start of the next frame.
   void press(Key key);    // down in the next frame, up in the frame after
   void hold(Key key);     // down until release

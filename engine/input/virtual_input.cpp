@@ -1,6 +1,7 @@
 #include "engine/input/virtual_input.h"
 
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 
@@ -9,9 +10,7 @@ namespace {
 
 InputSystem* inputSystem() {
   InputSystem* s = Input::system();
-  static bool warned = false;
-  if (!s && !warned) {
-    warned = true;
+  if (!s && warnOnce("virtualInput.noSystem")) {
     Log::warning("VirtualInput: the engine has no input system (call installInput at start-up); "
                  "on-screen controls do nothing");
   }

@@ -1,5 +1,6 @@
 #include "engine/storage/prefs.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 #include <memory>
@@ -24,10 +25,7 @@ struct PrefsState {
   }
 };
 
-PrefsState& state() {
-  static PrefsState s;
-  return s;
-}
+PrefsState& state() { return EngineContext::current().get<PrefsState>(); }
 
 }  // namespace
 

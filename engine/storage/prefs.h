@@ -5,7 +5,8 @@
 // Until a store is opened, and after `Prefs::close`, Prefs works on an in-memory store, so
 // tests and early start-up code can read and write without a data folder and never crash;
 // nothing written there reaches the disk. `close` also forgets those in-memory values, so each
-// test world starts from defaults. Main thread only.
+// test world starts from defaults. The state belongs to the current engine (each engine has its
+// own store; see engine/core/engine_context.h). Main thread only.
 //
 // The conversion rules for reading a key as another type are those of PreferenceStore.
 #pragma once

@@ -30,8 +30,6 @@ World::World() : World(WorldOptions{}) {}
 World::World(WorldOptions options) : options_(options) {
   Log::setConsoleEnabled(options_.echoLog);
   registerEngineTypes();
-  ClassWideRegistry::resetAll();
-  Random::seed(options_.seed);
 
   std::string tmpl = (std::filesystem::temp_directory_path() / "hollowrun-test-XXXXXX").string();
   if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
@@ -41,6 +39,9 @@ World::World(WorldOptions options) : options_(options) {
   config.fixedDeltaTime = options_.physicsStep;
   config.deterministicLoading = true;
   engine_ = std::make_unique<Engine>(config);
+  // With the new engine current: its generator, its (empty) warn-once keys.
+  ClassWideRegistry::resetAll();
+  Random::seed(options_.seed);
   installSceneLoading(*engine_);
   installHeadlessModules(*engine_, dataDir_);
 }

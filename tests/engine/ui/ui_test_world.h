@@ -39,8 +39,7 @@ inline void registerTestTypes() {
 
 struct UiWorld {
   explicit UiWorld(bool mobile = false, int width = 1920, int height = 1080) {
-    Screen::resetHeadless(width, height);
-    Cursor::reset();
+    Screen::resetHeadless(width, height);  // the world's own screen: its size for this test
     testing::World::registerTypes(&registerTestTypes);
     Engine& e = world.engine();
     input = e.system<InputSystem>();
@@ -50,10 +49,6 @@ struct UiWorld {
     ui = e.system<UiSystem>();
     if (!ui) ui = &installUi(e);
     ui->setMobile(mobile);
-  }
-  ~UiWorld() {
-    Screen::resetHeadless();
-    Cursor::reset();
   }
 
   // Mouse press and release at a pixel (origin bottom-left), one frame each.
