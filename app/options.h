@@ -23,6 +23,8 @@ struct Options {
   std::string record;
   std::string replay;
   bool progress = false;
+  std::string dumpState;   // --dump-state FILE: the game's state as JSON after the last frame
+  std::string checkLevel;  // --check-level LEVEL: check the level, print the report, exit
 };
 
 // Returns -1 to go on, or the exit code (help printed, bad option).

@@ -6,8 +6,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input_recording.h"
+#include "engine/inspector/log_tail.h"
+#include "engine/inspector/state_dump.h"
+#include "engine/io/asset_database.h"
 #include "engine/io/scene_loader.h"
 #include "engine/runtime/modules.h"
+#include "engine/tools/level_check.h"
+#include "engine/tools/scene_argument.h"
 
 #if HOLLOWRUN_HAS_GAME
 #include "game/game_types.h"
@@ -38,11 +44,17 @@ namespace hollowrun {
 namespace {
 
 std::filesystem::path defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hollowrun";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "hollowrun";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "hollowrun";
   return std::filesystem::current_path() / ".hollowrun-data";
 }
+
+engine::ModuleOptions moduleOptions(const Options& o, const std::filesystem::path& dataDir, bool headless);
+
+// The log's tail for --dump-state, alive for the whole run.
+engine::LogTail* gLogTail = nullptr;
 
 bool startScene(engine::Engine& engine, const std::string& scene) {
   auto& scenes = engine.scenes();
@@ -53,7 +65,39 @@ bool startScene(engine::Engine& engine, const std::string& scene) {
     }
     return scenes.loadSceneNow(0);
   }
-  return scenes.loadSceneNow(scene);
+  // A path typed in a shell is relative to the current folder; the assets folder comes next.
+  auto found = engine::SceneArgument::resolve(scene, scenes, engine::AssetDatabase::instance().root());
+  if (!found.found) {
+    engine::Log::error(found.notFoundMessage(scene));
+    return false;
+  }
+  return scenes.loadSceneNow(found.target);
+}
+
+bool dumpState(engine::Engine& engine, const Options& o) {
+  if (o.dumpState.empty()) return true;
+  engine::StateDumpOptions dump;
+  dump.log = gLogTail;
+  dump.layerNames = engine::loadLayerNames(engine::AssetDatabase::instance().resolve("config/layers.json"));
+  if (!engine::StateDump::write(engine, o.dumpState, dump)) return false;
+  engine::Log::info("State dump: {}", o.dumpState);
+  return true;
+}
+
+int checkLevel(const Options& o, const std::filesystem::path& dataDir) {
+  engine::EngineConfig config;
+  config.headless = true;
+  config.deterministicLoading = true;
+  engine::Engine engine(config);
+  engine::installSceneLoading(engine);
+  engine::installModules(engine, moduleOptions(o, dataDir, true));
+  auto rules =
+      engine::LevelCheckRules::load(engine::AssetDatabase::instance().resolve("config/level_check.json"));
+  engine::LevelCheckResult result = engine::LevelCheck::run(engine, o.checkLevel, rules);
+  std::fputs(result.report().c_str(), stdout);
+  std::fflush(stdout);
+  engine::uninstallModules(engine);
+  return result.passed() ? 0 : 1;
 }
 
 engine::ModuleOptions moduleOptions(const Options& o, const std::filesystem::path& dataDir, bool headless) {
@@ -71,6 +115,7 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
   config.headless = true;
   config.deterministicLoading = true;
   engine::Engine engine(config);
+  engine::Random::seed(o.seed);  // the generator belongs to the engine
   engine::installSceneLoading(engine);
   engine::installModules(engine, moduleOptions(o, dataDir, true));
   if (!startScene(engine, o.scene)) {
@@ -81,13 +126,16 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
   const int every = std::max(1, frames / 10);
   for (int i = 1; i <= frames; ++i) {
     engine.tick(o.fixedDt);
+    if (gLogTail) gLogTail->drain();
     if (o.progress && (i % every == 0 || i == frames))
-      std::fprintf(stderr, "headless: frame %d/%d, scene '%s'\n", i, frames, engine.activeScene().name().c_str());
+      std::fprintf(stderr, "headless: frame %d/%d, scene '%s'\n", i, frames,
+                   engine.activeScene().name().c_str());
   }
   size_t objects = engine.objectCount();
+  const bool dumped = dumpState(engine, o);
   engine::uninstallModules(engine);
   std::printf("frames=%d objects=%zu\n", frames, objects);
-  return 0;
+  return dumped ? 0 : 1;
 }
 
 #if HOLLOWRUN_HAS_WINDOW
@@ -105,11 +153,12 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
     return runHeadless(o, dataDir);
   }
   WindowScreen screen(*window);
-  engine::Screen::setBackend(&screen);
 
   engine::EngineConfig config;
   config.headless = false;
   engine::Engine engine(config);
+  engine::Random::seed(o.seed);         // the generator and the screen belong to the engine
+  engine::Screen::setBackend(&screen);
   engine::installSceneLoading(engine);
   engine::ModuleOptions modules = moduleOptions(o, dataDir, false);
   modules.window = window.get();
@@ -147,6 +196,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
       float dt = fixedStep ? o.fixedDt : std::chrono::duration<float>(now - last).count();
       last = now;
       engine.tick(dt);
+      if (gLogTail) gLogTail->drain();
       if (!fixedStep) {
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         double wait = pacing.waitSeconds(elapsed, engine::FramePacing::current(false));
@@ -158,6 +208,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
       const auto& a = render->average();
       std::printf("draw_calls=%.0f triangles=%.0f frame_ms=%.2f\n", a.drawCalls, a.triangles, a.frameMs);
     }
+    if (!dumpState(engine, o)) code = 1;
   }
   engine::Cursor::setListener({});
   engine::Application::finishLaunches();
@@ -182,6 +233,16 @@ void registerAllTypes() {
 
 int run(const Options& o) {
   engine::Log::setConsoleLevel(o.logLevel);
+  engine::LogTail tail;
+  gLogTail = &tail;
+  struct ForgetTail {
+    ~ForgetTail() { gLogTail = nullptr; }
+  } forgetTail;
+  if (!o.replay.empty()) {
+    // A script with a mistake is refused before anything runs; the error names the line.
+    engine::InputReplay probe;
+    if (!probe.load(o.replay)) return 2;
+  }
   engine::Log::info("Assets: {}", engine::findAssetRoot().string());
   registerAllTypes();
   engine::ClassWideRegistry::resetAll();
@@ -193,6 +254,7 @@ int run(const Options& o) {
     engine::Log::error("Cannot create the data folder {}: {}", dataDir.string(), ec.message());
     return 1;
   }
+  if (!o.checkLevel.empty()) return checkLevel(o, dataDir);
   if (o.headless) return runHeadless(o, dataDir);
 #if HOLLOWRUN_HAS_WINDOW
   return runWindowed(o, dataDir);

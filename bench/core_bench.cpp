@@ -1,10 +1,14 @@
 // The cost of the engine's per-frame update dispatch against a plain loop of virtual calls over
 // the same 10,000 behaviours (each with an empty update()). Target: engine <= 1.5x raw.
+// And Engine::system<T>() with 1 and with 30 systems installed: the lookup is a slot index, so
+// both take the same time (O(1)), whichever system is asked for.
 #include "engine/core/core_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 #include <benchmark/benchmark.h>
+
+#include <utility>
 
 namespace {
 
@@ -41,9 +45,34 @@ void updateDispatchRaw(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 
+template <int N>
+struct NumberedSystem : engine::EngineSystem {};
+
+template <int... I>
+void installSystems(engine::Engine& e, int count, std::integer_sequence<int, I...>) {
+  ((I < count ? (void)e.addSystem<NumberedSystem<I>>() : (void)0), ...);
+}
+
+// Looks up the last system of `count` (the worst place for a search through a list) and the
+// first one.
+void systemLookup(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::Engine e{engine::EngineConfig{.headless = true}};
+  installSystems(e, count, std::make_integer_sequence<int, 30>{});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(e.system<NumberedSystem<0>>());
+    if (count == 30)
+      benchmark::DoNotOptimize(e.system<NumberedSystem<29>>());
+    else
+      benchmark::DoNotOptimize(e.system<NumberedSystem<0>>());
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+
 const bool registered = [] {
   benchmark::RegisterBenchmark("BM_UpdateDispatch/engine", updateDispatchEngine);
   benchmark::RegisterBenchmark("BM_UpdateDispatch/raw", updateDispatchRaw);
+  benchmark::RegisterBenchmark("BM_SystemLookup/systems", systemLookup)->Arg(1)->Arg(30);
   return true;
 }();
 

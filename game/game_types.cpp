@@ -4,6 +4,7 @@
 #include "game/enemies/enemy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/mission/device_types.h"
+#include "game/mission/mission_types.h"
 #include "game/player/player_health_types.h"
 #include "game/player/player_types.h"
 #include "game/settings/settings_types.h"
@@ -22,4 +23,5 @@ void registerGameTypes() {
   registerAdsTypes();
   registerArsenalTypes();
   registerDeviceTypes();
+  registerMissionTypes();
 }

@@ -4,6 +4,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/math/mathf.h"
 
 #include <algorithm>
@@ -61,9 +62,7 @@ void Animator::onEnable() {
   Engine* e = Engine::current();
   AnimSystem* s = e ? e->system<AnimSystem>() : nullptr;
   if (!s) {
-    static bool warned = false;
-    if (!warned) {
-      warned = true;
+    if (engine::warnOnce("animator.noSystem")) {
       Log::warning("Animator on '{}' is enabled but the engine has no animation system (installAnim); it will not play",
                    name());
     }
@@ -130,24 +129,24 @@ void Animator::bind() {
   auto& registry = StateBehaviourRegistry::instance();
   for (size_t s = 0; s < c.states().size(); ++s) {
     const AnimatorState& state = c.states()[s];
-    for (const StateBehaviourSpec& spec : state.behaviours) {
-      const StateBehaviourType* type = registry.find(spec.type);
+    for (const StateBehaviourDef& def : state.behaviours) {
+      const StateBehaviourType* type = registry.find(def.type);
       if (!type) {
-        warnOnce("behaviour:" + spec.type,
+        warnOnce("behaviour:" + def.type,
                  fmt::format("{}: {}: state behaviour type '{}' is not registered; state '{}' runs without it",
-                             file, spec.jsonPath, spec.type, state.name));
+                             file, def.jsonPath, def.type, state.name));
         continue;
       }
       auto instance = type->create();
-      for (const auto& [fieldName, value] : spec.fields) {
+      for (const auto& [fieldName, value] : def.fields) {
         const StateBehaviourField* f = type->findField(fieldName);
         if (!f) {
-          warnOnce("field:" + spec.type + "." + fieldName,
-                   fmt::format("{}: {}/{}: {} has no field '{}'", file, spec.jsonPath, fieldName, spec.type, fieldName));
+          warnOnce("field:" + def.type + "." + fieldName,
+                   fmt::format("{}: {}/{}: {} has no field '{}'", file, def.jsonPath, fieldName, def.type, fieldName));
         } else if (!f->assign(*instance, value)) {
-          warnOnce("field:" + spec.type + "." + fieldName,
+          warnOnce("field:" + def.type + "." + fieldName,
                    fmt::format("{}: {}/{}: the value does not fit the field's type; it keeps its default", file,
-                               spec.jsonPath, fieldName));
+                               def.jsonPath, fieldName));
         }
       }
       behaviours_[s].push_back(std::move(instance));

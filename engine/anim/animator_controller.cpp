@@ -112,22 +112,22 @@ struct ControllerParser {
         report.error(child(bp, "type"), "expected the behaviour's registered type name");
         continue;
       }
-      StateBehaviourSpec spec;
-      spec.type = b["type"].get<std::string>();
-      spec.jsonPath = bp;
+      StateBehaviourDef def;
+      def.type = b["type"].get<std::string>();
+      def.jsonPath = bp;
       for (auto it = b.begin(); it != b.end(); ++it) {
         if (it.key() == "type") continue;
         const Json& v = it.value();
         const std::string fp = child(bp, it.key());
         Vector3 vec;
-        if (v.is_boolean()) spec.fields.emplace_back(it.key(), v.get<bool>());
-        else if (v.is_number_integer()) spec.fields.emplace_back(it.key(), v.get<int>());
-        else if (v.is_number()) spec.fields.emplace_back(it.key(), v.get<float>());
-        else if (v.is_string()) spec.fields.emplace_back(it.key(), v.get<std::string>());
-        else if (v.is_array() && anim_json::readVector3(v, fp, vec, report)) spec.fields.emplace_back(it.key(), vec);
+        if (v.is_boolean()) def.fields.emplace_back(it.key(), v.get<bool>());
+        else if (v.is_number_integer()) def.fields.emplace_back(it.key(), v.get<int>());
+        else if (v.is_number()) def.fields.emplace_back(it.key(), v.get<float>());
+        else if (v.is_string()) def.fields.emplace_back(it.key(), v.get<std::string>());
+        else if (v.is_array() && anim_json::readVector3(v, fp, vec, report)) def.fields.emplace_back(it.key(), vec);
         else if (!v.is_array()) report.error(fp, "expected a bool, number, string or [x, y, z]");
       }
-      state.behaviours.push_back(std::move(spec));
+      state.behaviours.push_back(std::move(def));
     }
   }
 

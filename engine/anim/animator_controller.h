@@ -66,11 +66,13 @@ struct AnimatorTransition {
 };
 
 // One entry of a state's behaviour list, resolved against the registry when an animator binds.
-struct StateBehaviourSpec {
+struct StateBehaviourDef {
   std::string type;
   std::vector<std::pair<std::string, StateBehaviourValue>> fields;
   std::string jsonPath;
 };
+// The old name, kept until the branches in flight have moved to StateBehaviourDef.
+using StateBehaviourSpec [[deprecated("use StateBehaviourDef")]] = StateBehaviourDef;
 
 // Something the controller's clips animate: one property of one descendant.
 struct AnimatedProperty {
@@ -84,7 +86,7 @@ struct AnimatorState {
   float speed = 1;
   int speedParameter = -1;  // float parameter multiplying the speed, -1 for none
   bool loop = false;        // the clip's own flag unless the state says otherwise
-  std::vector<StateBehaviourSpec> behaviours;
+  std::vector<StateBehaviourDef> behaviours;
   std::vector<int> transitions;     // indices into transitions(), in priority order
   std::vector<int> curveProperty;   // clip curve i animates properties()[curveProperty[i]]
 

@@ -2,8 +2,11 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
+
+void AudioListener::reflect(TypeBuilder<AudioListener>& t) { t.classWide("volume", volume); }
 
 AudioListener::~AudioListener() {
   if (system_) system_->removeListener(*this);

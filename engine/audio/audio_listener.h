@@ -19,7 +19,7 @@ class AudioListener final : public Component {
   AudioListener() = default;
   ~AudioListener() override;
 
-  static void reflect(TypeBuilder<AudioListener>& t) {}
+  static void reflect(TypeBuilder<AudioListener>& t);
 
   static inline ClassWide<float> volume{1.0f};
 

@@ -2,19 +2,39 @@
 // its initial value with the class-wide state registry; application start and every test world
 // call ClassWideRegistry::resetAll(), so `static inline ClassWide<int> lifeValue{4};` is 4 at the
 // start of every run and keeps its value across scene loads.
+//
+// A class-wide value that tools should see (the state dump, the inspector) is also named, next to
+// the class's reflected fields: `t.classWide("lifeValue", PlayersLives::lifeValue);` in
+// `reflect` lists it as "PlayersLives.lifeValue" with the field type the reflection registry
+// knows for it.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
+
+struct FieldType;
+
+// A named class-wide value: "Class.field", its reflected type and where it lives.
+struct ClassWideEntry {
+  std::string name;
+  const FieldType* type = nullptr;
+  const void* address = nullptr;
+};
 
 class ClassWideRegistry {
  public:
   static void add(std::function<void()> reset);
   static void resetAll();
   static int count();
+  // Names a value for tools; naming the same "Class.field" again replaces the entry.
+  static void describe(std::string name, const FieldType* type, const void* address);
+  // Every named value, sorted by name.
+  static std::vector<ClassWideEntry> described();
 };
 
 template <class T>

@@ -29,13 +29,6 @@ std::string Component::typeName() const {
 
 Behaviour::~Behaviour() = default;
 
-void Behaviour::dropCall(int list) {
-  if (list == 1) hasUpdate_ = false;
-  else if (list == 2) hasFixedUpdate_ = false;
-  else hasLateUpdate_ = false;
-  if (Engine* e = Engine::current()) e->dropCall(*this, list);
-}
-
 Behaviour::RoutineId Behaviour::startRoutine(Routine routine) {
   return Engine::require().startRoutine(*this, std::move(routine));
 }

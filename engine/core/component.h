@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -53,6 +54,9 @@ class Component : public Object {
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
+  // No fields of its own (the enabled flag is read by the loader itself).
+  static void reflect(TypeBuilder<Component>&) {}
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -67,13 +71,15 @@ class Behaviour : public Component {
  public:
   ~Behaviour() override;
 
+  static void reflect(TypeBuilder<Behaviour>&) {}
+
   virtual void start() {}
-  // The default implementations tell the engine the type has no such call, so it is never
-  // dispatched again for this object (an empty update costs nothing). An override must not
-  // call the base version.
-  virtual void update() { dropCall(1); }
-  virtual void fixedUpdate() { dropCall(2); }
-  virtual void lateUpdate() { dropCall(3); }
+  // A behaviour whose type does not override one of these is never put in that call's list (an
+  // empty update costs nothing). The engine learns which ones a type overrides when the object
+  // is made (addComponent<T>, or the registered type's create); an override may call the base.
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
 
   virtual void onTriggerEnter(Collider& other) {}
   virtual void onTriggerExit(Collider& other) {}
@@ -113,9 +119,9 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  template <class T>
+  friend void detail::noteBehaviourCalls(Component* c);
   void scheduleInvoke(std::string key, std::function<void()> call, float delay, float period);
-  // Called by the empty default update/fixedUpdate/lateUpdate: this type has no such call.
-  void dropCall(int list);
   template <class M>
   static std::string methodKey(M method) {
     std::string key(sizeof(M) + 1, '\0');
@@ -126,6 +132,8 @@ class Behaviour : public Component {
 
   bool started_ = false;
   bool startQueued_ = false;
+  // Which per-frame calls the type overrides. A behaviour made without its type known (none of
+  // the engine's paths do that) keeps all three and is called with the empty defaults.
   bool hasUpdate_ = true;
   bool hasFixedUpdate_ = true;
   bool hasLateUpdate_ = true;
@@ -133,6 +141,31 @@ class Behaviour : public Component {
   // not in it.
   int listIndex_[4] = {-1, -1, -1, -1};
 };
+
+namespace detail {
+
+// Whether T, or a class between T and Behaviour, overrides the call: `&T::update` has the type
+// `void (Behaviour::*)()` exactly when no class below Behaviour declares its own update. Decided
+// at compile time, so nothing runs an empty call to find out.
+template <class T>
+inline constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::update), void (Behaviour::*)()>;
+template <class T>
+inline constexpr bool kOverridesFixedUpdate =
+    !std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>;
+template <class T>
+inline constexpr bool kOverridesLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>;
+
+template <class T>
+void noteBehaviourCalls(Component* c) {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    auto* b = static_cast<Behaviour*>(c);
+    b->hasUpdate_ = kOverridesUpdate<T>;
+    b->hasFixedUpdate_ = kOverridesFixedUpdate<T>;
+    b->hasLateUpdate_ = kOverridesLateUpdate<T>;
+  }
+}
+
+}  // namespace detail
 
 template <class T>
 void Behaviour::invoke(void (T::*method)(), float delay) {

@@ -2,11 +2,18 @@
 // the frame loop, and runs one frame per tick() in the order written in engine/core/README.md.
 // Exactly one Engine is current at a time (the application's, or a test World's); the static
 // helpers (Time, SceneManager::instance(), destroy, instantiate, the finds) use it.
+//
+// The engine owns every piece of state of its run: its systems (one O(1) slot per system type)
+// and its context (engine_context.h: render registry, asset cache, layer names, platform
+// settings, prefab cache, scene-key handlers). Nothing of one engine is seen by another.
 #pragma once
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layer_table.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -48,11 +55,16 @@ class Engine {
   const TimeState& time() const { return time_; }
   SceneManager& scenes() { return *scenes_; }
 
-  // Systems
+  // Systems, called in the order they were added. system<T>() finds the system added as exactly
+  // T in O(1): each system type gets a slot index once per process.
   template <class T, class... Args>
   T& addSystem(Args&&... args) {
+    static_assert(std::is_base_of_v<EngineSystem, T>, "systems derive from EngineSystem");
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *s;
+    size_t slot = slot_detail::indexOf<slot_detail::kSystemFamily, T>();
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    if (!systemSlots_[slot]) systemSlots_[slot] = &ref;  // a second one of a type is not found
     systems_.push_back(std::move(s));
     return ref;
   }
@@ -62,10 +74,16 @@ class Engine {
   }
   template <class T>
   T* system() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    size_t slot = slot_detail::indexOf<slot_detail::kSystemFamily, T>();
+    return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
   }
+  size_t systemCount() const { return systems_.size(); }
+
+  // The rest of this run's state; the static facades of the modules reach it through
+  // EngineContext::current().
+  EngineContext& context() { return *context_; }
+  // This run's layer names (assets/config/layers.json once scene loading is installed).
+  LayerTable& layers() { return context_->get<LayerTable>(); }
 
   // Objects
   GameObject* createGameObject(std::string name = "GameObject", Scene* scene = nullptr);
@@ -152,7 +170,6 @@ class Engine {
 
   // Lifecycle bookkeeping (used by GameObject and Component).
   void refreshComponent(Component& c);
-  void dropCall(Behaviour& b, int list);
   void componentAdded(Component& c);
 
  private:
@@ -192,12 +209,24 @@ class Engine {
   void resumeTask(RoutineTask& task);
   void finishTask(RoutineTask& task);
 
+  // Makes `e` the current engine (and its context the current context).
+  static void makeCurrent(Engine* e);
+  // Makes this engine current for a scope and restores the previous one after it.
+  struct CurrentScope {
+    explicit CurrentScope(Engine* e) : saved(Engine::current()) { makeCurrent(e); }
+    ~CurrentScope() { makeCurrent(saved); }
+    Engine* saved;
+  };
+
   EngineConfig config_;
   Engine* previous_ = nullptr;
+  // Destroyed last (in ~Engine): systems and components still reach it while they go.
+  std::unique_ptr<EngineContext> context_;
   TimeState time_;
   double fixedAccumulator_ = 0.0;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemSlots_;  // by slot index of the system's type
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // all objects; null after removal
   size_t liveObjectCount_ = 0;
@@ -206,7 +235,7 @@ class Engine {
   std::unique_ptr<Scene> templates_;
 
   // Started behaviours in creation order, one list per call; null where one was removed. A
-  // behaviour leaves a list for good when its type turns out not to have that call.
+  // behaviour is only in the lists of the calls its type overrides.
   std::vector<Behaviour*> lists_[4];
   // While a list is being walked it never grows (its storage stays put); additions wait here.
   int dispatching_ = 0;

@@ -20,4 +20,9 @@ class TypeBuilder;
 class Collider;
 struct Collision;
 struct ControllerColliderHit;
+namespace detail {
+// Tells a new behaviour which per-frame calls its type T overrides (component.h).
+template <class T>
+void noteBehaviourCalls(Component* c);
+}  // namespace detail
 }  // namespace engine

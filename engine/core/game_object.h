@@ -44,6 +44,7 @@ class GameObject : public Object {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    detail::noteBehaviourCalls<T>(raw);
     attach(std::move(c));
     return raw;
   }

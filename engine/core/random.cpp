@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include "engine/core/engine_context.h"
+
 #include <cmath>
 
 namespace engine {
@@ -17,10 +19,8 @@ struct Pcg32 {
   }
 };
 
-Pcg32& gen() {
-  static Pcg32 g;
-  return g;
-}
+// Each run has its own stream: two engines in one process draw independently.
+Pcg32& gen() { return EngineContext::current().get<Pcg32>(); }
 
 // Uniform in [0, bound) without modulo bias.
 uint32_t bounded(uint32_t bound) {

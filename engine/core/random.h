@@ -1,4 +1,5 @@
 // Random: the game's one seedable generator (PCG32), so a run with --seed K is reproducible.
+// Its state belongs to the current engine (seed it after the engine is made).
 // range(int a, int b) excludes b (60..150 gives 60..149; equal bounds give a; b < a gives
 // values in (b, a]); range(float a, float b) includes both ends.
 #pragma once

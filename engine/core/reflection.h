@@ -9,10 +9,17 @@
 //       t.field("currentAmmo", &Gun_Script::currentAmmo);
 //       t.op("Reload", &Gun_Script::Reload);
 //     }
-// and its module's registration function calls `registry.add<Gun_Script, Behaviour>("Gun_Script")`.
+// and its module's registration function calls `registry.add<Gun_Script, Behaviour>()`, which
+// takes the name from `static constexpr const char* kTypeName = "Gun_Script";` in the class (the
+// older `add<Gun_Script, Behaviour>("Gun_Script")` still works). Registration checks that the
+// class derives from the base it names (at compile time) and that the base is registered first
+// (an error names it otherwise, and the fields are joined when the base arrives). A type without
+// `reflect` gets a warning: a misspelt `reflect` would otherwise register no fields silently; a
+// type with no fields on purpose declares an empty one.
 // Plain data structs used as fields (arrays of settings, say) register with `registry.structure`.
 #pragma once
 
+#include "engine/core/class_wide.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -127,6 +134,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   const TypeInfo* base = nullptr;
+  std::type_index baseType = typeid(void);  // the base named at registration
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
@@ -154,6 +162,13 @@ class TypeBuilder {
     f.type = &fieldTypeOf<F>();
     f.address = [member](void* o) -> void* { return &(static_cast<C*>(static_cast<Component*>(o))->*member); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Names a class-wide (static) value of the class for tools, as "TypeName.name".
+  template <class F>
+  TypeBuilder& classWide(const std::string& name, ClassWide<F>& value) {
+    ClassWideRegistry::describe(info_.name + "." + name, &fieldTypeOf<F>(), &value.get());
     return *this;
   }
 
@@ -218,7 +233,11 @@ class TypeRegistry {
  public:
   static TypeRegistry& instance();
 
-  // Registers C (with fields from C::reflect when it has one) deriving from Base.
+  // Registers C (with fields from C::reflect when it has one) deriving from Base, under the name
+  // C::kTypeName.
+  template <class C, class Base = void>
+  TypeInfo& add();
+  // The same under a name given here (the older form).
   template <class C, class Base = void>
   TypeInfo& add(std::string name);
   template <class S>
@@ -232,6 +251,8 @@ class TypeRegistry {
   std::vector<const TypeInfo*> all() const;
 
  private:
+  // The checks of add(): the base's presence, a name taken twice, a type without reflect.
+  void checkRegistration(TypeInfo& info, bool namesBase, bool hasReflect, bool isAbstract);
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;

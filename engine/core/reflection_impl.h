@@ -141,18 +141,34 @@ void TypeBuilder<C>::callMember(C* c, M method, Args&&... args) {
 }
 
 template <class C, class Base>
+TypeInfo& TypeRegistry::add() {
+  static_assert(requires { C::kTypeName; },
+                "declare static constexpr const char* kTypeName = \"TypeName\"; in the class, or pass the name");
+  return add<C, Base>(std::string(C::kTypeName));
+}
+
+template <class C, class Base>
 TypeInfo& TypeRegistry::add(std::string name) {
   static_assert(std::is_base_of_v<Component, C>, "registered types are components");
+  if constexpr (!std::is_void_v<Base>) {
+    static_assert(std::is_base_of_v<Base, C> && !std::is_same_v<Base, C>,
+                  "a registered type derives from the base it names");
+  }
   if (auto it = byType_.find(typeid(C)); it != byType_.end()) return *it->second;
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = typeid(C);
   if constexpr (!std::is_void_v<Base>) {
+    info->baseType = typeid(Base);
     auto b = byType_.find(typeid(Base));
     info->base = b != byType_.end() ? b->second : nullptr;
   }
   if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
-    info->create = [] { return std::unique_ptr<Component>(new C()); };
+    info->create = [] {
+      auto c = std::unique_ptr<Component>(new C());
+      detail::noteBehaviourCalls<C>(c.get());
+      return c;
+    };
   }
   info->isInstance = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
   if constexpr (requires(TypeBuilder<C>& b) { C::reflect(b); }) {
@@ -161,7 +177,9 @@ TypeInfo& TypeRegistry::add(std::string name) {
   }
   TypeInfo* raw = info.get();
   types_.push_back(std::move(info));
-  byName_[name] = raw;
+  checkRegistration(*raw, !std::is_void_v<Base>, requires(TypeBuilder<C>& b) { C::reflect(b); },
+                    std::is_abstract_v<C>);
+  if (!byName_.count(name)) byName_[name] = raw;
   byType_[typeid(C)] = raw;
   return *raw;
 }

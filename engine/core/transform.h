@@ -18,6 +18,8 @@ class Transform final : public Component {
  public:
   Transform() = default;
   ~Transform() override;
+  // The loader reads position, rotation and scale itself ("transform"); no reflected fields.
+  static void reflect(TypeBuilder<Transform>&) {}
 
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }

@@ -1,5 +1,6 @@
 #include "engine/i18n/localization.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -50,10 +51,8 @@ struct State {
   std::set<std::pair<int, std::string>> reported;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+// The language and tables of the current run.
+State& state() { return EngineContext::current().get<State>(); }
 
 // A JSON Pointer to a member of the top-level object ("/hostage.start").
 std::string memberPath(std::string_view key) {

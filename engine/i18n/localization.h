@@ -14,9 +14,9 @@
 // valid JSON is reported with an error naming the file and the JSON path; its good entries are
 // still used and the rest fall back to English.
 //
-// Lifecycle: process-wide state, set up lazily: until a language is chosen the current one is
-// English (index 0) and its table is read on the first `text` call. `reset` returns to that
-// state (test worlds call it). Main thread only.
+// Lifecycle: the state belongs to the current engine (engine/core/engine_context.h), set up
+// lazily: until a language is chosen the current one is English (index 0) and its table is read
+// on the first `text` call. `reset` returns to that state. Main thread only.
 //
 // The list order is the meaning of a stored language choice (the index is saved): append new
 // languages at the end, never reorder.

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/input/input_system.h"
 
 #include <set>
@@ -17,14 +18,9 @@ const InputState& noInput() {
 
 InputSystem* findSystem() {
   InputSystem* s = Input::system();
-  if (!s) {
-    static bool warned = false;
-    if (!warned) {
-      warned = true;
-      Log::warning("Input: the engine has no input system (call installInput at start-up); "
-                   "every input reads as released");
-    }
-  }
+  if (!s && warnOnce("input.noSystem"))
+    Log::warning("Input: the engine has no input system (call installInput at start-up); "
+                 "every input reads as released");
   return s;
 }
 
@@ -38,10 +34,8 @@ float frameDt() {
   return s ? s->frameDeltaTime() : 0.0f;
 }
 
-void warnOnce(const char* what, std::string_view name, const char* known) {
-  static std::set<std::string, std::less<>> warned;
-  std::string key = std::string(what) + ":" + std::string(name);
-  if (!warned.insert(key).second) return;
+void warnUnknown(const char* what, std::string_view name, const char* known) {
+  if (!warnOnce("input.unknown:" + std::string(what) + ":" + std::string(name))) return;
   Log::warning("Input.{}: no {} named \"{}\" (known: {})", what,
                std::string_view(what).find("Axis") != std::string_view::npos ? "axis" : "button",
                name, known);
@@ -54,18 +48,8 @@ constexpr const char* kButtonList = "Fire1, Fire2, Fire3, Jump, Submit, Cancel";
 }  // namespace
 
 InputSystem* Input::system() {
-  // Game code asks many times a frame; the search through the engine's systems is done once
-  // per engine and input system.
-  static Engine* cachedEngine = nullptr;
-  static InputSystem* cachedSystem = nullptr;
-  static uint64_t cachedGeneration = ~uint64_t{0};
   Engine* e = Engine::current();
-  if (e != cachedEngine || cachedGeneration != InputSystem::generation()) {
-    cachedEngine = e;
-    cachedSystem = e ? e->system<InputSystem>() : nullptr;
-    cachedGeneration = InputSystem::generation();
-  }
-  return cachedSystem;
+  return e ? e->system<InputSystem>() : nullptr;
 }
 
 bool Input::getKey(Key key) { return state().key(key); }
@@ -82,31 +66,31 @@ Vector2 Input::mouseScrollDelta() { return state().mouseScrollDelta(); }
 
 float Input::getAxis(std::string_view name) {
   if (auto v = state().axis(name, frameDt())) return *v;
-  warnOnce("getAxis", name, kAxisList);
+  warnUnknown("getAxis", name, kAxisList);
   return 0.0f;
 }
 
 float Input::getAxisRaw(std::string_view name) {
   if (auto v = state().axisRaw(name, frameDt())) return *v;
-  warnOnce("getAxisRaw", name, kAxisList);
+  warnUnknown("getAxisRaw", name, kAxisList);
   return 0.0f;
 }
 
 bool Input::getButton(std::string_view name) {
   if (auto b = state().button(name)) return b->held;
-  warnOnce("getButton", name, kButtonList);
+  warnUnknown("getButton", name, kButtonList);
   return false;
 }
 
 bool Input::getButtonDown(std::string_view name) {
   if (auto b = state().button(name)) return b->down;
-  warnOnce("getButtonDown", name, kButtonList);
+  warnUnknown("getButtonDown", name, kButtonList);
   return false;
 }
 
 bool Input::getButtonUp(std::string_view name) {
   if (auto b = state().button(name)) return b->up;
-  warnOnce("getButtonUp", name, kButtonList);
+  warnUnknown("getButtonUp", name, kButtonList);
   return false;
 }
 

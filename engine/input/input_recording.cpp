@@ -1,6 +1,7 @@
 #include "engine/input/input_recording.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/screen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kFormat = "hollowrun-input";
-constexpr int kVersion = 1;
+constexpr const char* kFormat = InputScript::kFormat;
+constexpr int kVersion = InputScript::kVersion;
 
 json toJson(const InputEvent& e) {
   json j;
@@ -181,7 +182,13 @@ void InputRecorder::writeFrame(uint64_t frame, const std::vector<InputEvent>& ev
   json line;
   line["frame"] = frame;
   json list = json::array();
-  for (const InputEvent& e : events) list.push_back(toJson(e));
+  const auto height = static_cast<float>(Screen::height());
+  for (InputEvent e : events) {
+    // The engine counts y upwards; the file counts it downwards from the top-left corner.
+    if (inputEventHasPosition(e.type)) e.position.y = height - e.position.y;
+    if (e.type == InputEventType::MouseMove) e.delta.y = -e.delta.y;
+    list.push_back(toJson(e));
+  }
   line["events"] = std::move(list);
   out_ << line.dump() << '\n';
   out_.flush();
@@ -196,80 +203,38 @@ void InputRecorder::close() {
 }
 
 bool InputReplay::load(const std::string& path) {
-  frames_.clear();
-  std::ifstream in(path);
+  script_ = {};
+  nextTimed_ = 0;
+  virtualNames_.clear();
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::error("Input replay: cannot read {}", path);
     return false;
   }
-  std::string line;
-  if (!std::getline(in, line)) {
-    Log::error("Input replay: {} is empty", path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  InputScript script = InputScript::parse(text);
+  if (!script.ok()) {
+    Log::error("Input replay: {}:{}; nothing of it is played", path, script.error);
     return false;
   }
-  json header = json::parse(line, nullptr, false);
-  auto member = [&](const char* key) {
-    return header.is_object() && header.contains(key) ? header[key] : json();
+  script_ = std::move(script);
+  auto note = [&](const InputEvent& e) {
+    if (e.type == InputEventType::VirtualButtonDown || e.type == InputEventType::VirtualButtonUp ||
+        e.type == InputEventType::VirtualAxis)
+      virtualNames_.insert(e.name);
   };
-  json format = member("format");
-  if (!format.is_string() || format.get<std::string>() != kFormat) {
-    Log::error("Input replay: {} is not an input recording (line 1 has no \"format\": \"{}\")",
-               path, kFormat);
-    return false;
-  }
-  json version = member("version");
-  if (version != json(kVersion))
-    Log::warning("Input replay: {} has version {}; this build reads version {}", path,
-                 version.dump(), kVersion);
-  json mobile = member("mobile");
-  mobile_ = mobile.is_boolean() && mobile.get<bool>();
-
-  uint64_t previous = 0;
-  for (int lineNo = 2; std::getline(in, line); ++lineNo) {
-    if (line.empty()) continue;
-    json j = json::parse(line, nullptr, false);
-    auto frameIt = j.is_object() ? j.find("frame") : j.end();
-    if (j.is_discarded() || !j.is_object() || frameIt == j.end() ||
-        !frameIt->is_number_unsigned() || !j.contains("events") || !j["events"].is_array()) {
-      Log::warning("Input replay: {}:{}: expected {{\"frame\": N, \"events\": [...]}}; line skipped",
-                   path, lineNo);
-      continue;
-    }
-    uint64_t frame = frameIt->get<uint64_t>();
-    if (frame <= previous) {
-      Log::warning("Input replay: {}:{}: frame {} does not follow frame {}; line skipped", path,
-                   lineNo, frame, previous);
-      continue;
-    }
-    previous = frame;
-    std::vector<InputEvent>& list = frames_[frame];
-    const json& events = j["events"];
-    for (size_t i = 0; i < events.size(); ++i) {
-      std::string why;
-      std::optional<InputEvent> e;
-      try {
-        e = fromJson(events[i], why);
-      } catch (const json::exception& ex) {
-        why = ex.what();
-      }
-      if (e) list.push_back(std::move(*e));
-      else
-        Log::warning("Input replay: {}:{}: events[{}]: {}; event skipped", path, lineNo, i, why);
-    }
-  }
+  for (const auto& [frame, list] : script_.frames)
+    for (const InputEvent& e : list) note(e);
+  for (const TimedInputEvent& t : script_.timed) note(t.event);
   return true;
 }
 
-const std::vector<InputEvent>& InputReplay::eventsFor(uint64_t frame) const {
-  static const std::vector<InputEvent> kNone;
-  auto it = frames_.find(frame);
-  return it == frames_.end() ? kNone : it->second;
-}
-
-size_t InputReplay::eventCount() const {
-  size_t n = 0;
-  for (const auto& [f, list] : frames_) n += list.size();
-  return n;
+std::vector<InputEvent> InputReplay::take(uint64_t frame, double time) {
+  std::vector<InputEvent> out;
+  if (auto it = script_.frames.find(frame); it != script_.frames.end()) out = it->second;
+  while (nextTimed_ < script_.timed.size() && script_.timed[nextTimed_].time <= time)
+    out.push_back(script_.timed[nextTimed_++].event);
+  return out;
 }
 
 }  // namespace engine

@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-uint64_t gGeneration = 0;
-
 InputEvent toScreenPixels(InputEvent e) {
   if (!inputEventHasPosition(e.type) || e.space == PointSpace::Pixels) return e;
   auto w = static_cast<float>(Screen::width());
@@ -27,7 +25,6 @@ InputEvent toScreenPixels(InputEvent e) {
 
 InputSystem::InputSystem(Engine& engine, InputConfig config)
     : engine_(engine), config_(std::move(config)) {
-  ++gGeneration;
   mobile_ = config_.mobile.value_or(Application::isMobilePlatform());
   if (!config_.replayPath.empty()) {
     auto replay = std::make_unique<InputReplay>();
@@ -37,8 +34,7 @@ InputSystem::InputSystem(Engine& engine, InputConfig config)
                      "with the mouse will differ",
                      config_.replayPath, replay->recordedMobile() ? "in" : "without",
                      mobile_ ? "in" : "without");
-      Log::info("Input replay: {} events over {} frames from {}", replay->eventCount(),
-                replay->lastFrame(), config_.replayPath);
+      Log::info("Input replay: {} events from {}", replay->eventCount(), config_.replayPath);
       replay_ = std::move(replay);
     }
   }
@@ -51,17 +47,22 @@ InputSystem::InputSystem(Engine& engine, InputConfig config)
   }
 }
 
-InputSystem::~InputSystem() {
-  ++gGeneration;
-  recorder_.close();
-}
-
-uint64_t InputSystem::generation() { return gGeneration; }
+InputSystem::~InputSystem() { recorder_.close(); }
 
 float InputSystem::frameDeltaTime() const { return engine_.time().unscaledDeltaTime; }
 
+bool InputSystem::passesDuringReplay(const InputEvent& event) const {
+  if (event.type == InputEventType::Quit) return true;
+  // The on-screen controls follow the replayed touches; their presses go through unless the
+  // file itself drives that name (a recording holds the presses it saw).
+  const bool virtualEvent = event.type == InputEventType::VirtualButtonDown ||
+                            event.type == InputEventType::VirtualButtonUp ||
+                            event.type == InputEventType::VirtualAxis;
+  return virtualEvent && fromControls_ && !replay_->drivenVirtualNames().contains(event.name);
+}
+
 void InputSystem::handleEvent(const InputEvent& event) {
-  if (replay_ && event.type != InputEventType::Quit) return;
+  if (replay_ && !passesDuringReplay(event)) return;
   pending_.push_back(toScreenPixels(event));
 }
 
@@ -72,13 +73,26 @@ void InputSystem::beginFrame() {
   nextFrame_.clear();
 
   if (replay_) {
-    // Only a live quit gets through; everything else comes from the recording.
+    // Live input was dropped in handleEvent except a quit and the on-screen controls' presses;
+    // everything else comes from the file. Timed events fall in the frame nearest their time:
+    // the frame starts at `unscaledTime` and lasts about as long as the last one.
+    const TimeState& now = engine_.time();
     std::vector<InputEvent> live = std::move(events);
-    events = replay_->eventsFor(frame_);
-    for (InputEvent& e : live)
-      if (e.type == InputEventType::Quit) events.push_back(std::move(e));
-    if (frame_ > replay_->lastFrame() && !replayEndLogged_) {
-      Log::info("Input replay: finished after frame {}", replay_->lastFrame());
+    events = replay_->take(frame_, now.unscaledTime + 0.5 * now.unscaledDeltaTime);
+    Vector2 cursor = state_.mousePosition();
+    for (InputEvent& e : events) {
+      e = toScreenPixels(e);
+      if (e.type == InputEventType::MouseMove && std::isnan(e.delta.x)) e.delta = e.position - cursor;
+      if (inputPositionOmitted(e)) {
+        e.position = e.type == InputEventType::MouseMove ? cursor + e.delta : cursor;
+      }
+      if (e.type == InputEventType::MouseMove || e.type == InputEventType::MouseButtonDown ||
+          e.type == InputEventType::MouseButtonUp)
+        cursor = e.position;
+    }
+    for (InputEvent& e : live) events.push_back(std::move(e));
+    if (replay_->finished(frame_) && !replayEndLogged_) {
+      Log::info("Input replay: finished at frame {}", frame_);
       replayEndLogged_ = true;
     }
   }
@@ -147,6 +161,18 @@ void InputSystem::touch(int fingerId, Vector2 position, TouchPhase phase) {
     default: return;
   }
   handleEvent(InputEvent::touch(type, fingerId, position));
+}
+
+void InputSystem::controlsVirtualButton(std::string_view name, bool down) {
+  fromControls_ = true;
+  virtualButton(name, down);
+  fromControls_ = false;
+}
+
+void InputSystem::controlsSetAxis(std::string_view name, float value) {
+  fromControls_ = true;
+  setAxis(name, value);
+  fromControls_ = false;
 }
 
 void InputSystem::virtualButton(std::string_view name, bool down) {

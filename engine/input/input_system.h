@@ -40,7 +40,8 @@ class InputSystem : public EngineSystem {
   void beginFrame() override;
 
   // Queues an event for the next frame. Positions are converted to pixels (origin bottom-left)
-  // with the screen size now. While replaying, live events other than Quit are dropped.
+  // with the screen size now. While replaying, live events other than Quit are dropped; the
+  // on-screen controls' presses still count for names the replay does not drive itself.
   void handleEvent(const InputEvent& event);
 
   const InputState& state() const { return state_; }
@@ -51,10 +52,6 @@ class InputSystem : public EngineSystem {
   bool replaying() const { return replay_ != nullptr; }
   // Real duration of the current frame (the engine's unscaled frame time).
   float frameDeltaTime() const;
-  // Changes whenever an input system is created or destroyed; lets the static facades cache
-  // which system belongs to the current engine.
-  static uint64_t generation();
-
   // Scripted input for tests and the bot. Each takes effect at the start of the next frame.
   void press(Key key);    // down in the next frame, up in the frame after
   void hold(Key key);     // down until release
@@ -77,6 +74,10 @@ class InputSystem : public EngineSystem {
 
  private:
   bool hasPending(InputEventType a, InputEventType b, std::string_view name) const;
+  bool passesDuringReplay(const InputEvent& event) const;
+  // The on-screen controls' path (VirtualInput): marked so a replay lets them through.
+  void controlsVirtualButton(std::string_view name, bool down);
+  void controlsSetAxis(std::string_view name, float value);
 
   Engine& engine_;
   InputConfig config_;
@@ -89,6 +90,7 @@ class InputSystem : public EngineSystem {
   InputRecorder recorder_;
   std::unique_ptr<InputReplay> replay_;
   bool replayEndLogged_ = false;
+  bool fromControls_ = false;
 
   friend class VirtualInput;
 };

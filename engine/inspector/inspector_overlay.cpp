@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/inspector/inspector.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
@@ -102,6 +103,9 @@ class InspectorOverlaySystem : public EngineSystem {
 
  private:
   void draw(int width, int height) {
+    // A live F1 is taken in handleEvent before the game sees it; an F1 that reaches the game's
+    // input comes from a replay or a script, and toggles the panel the same way.
+    if (Input::getKeyDown(Key::F1)) setVisible(!visible_);
     if (!visible_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

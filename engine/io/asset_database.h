@@ -7,6 +7,10 @@
 //
 // A loader returns nullptr after logging what was wrong; a failed load is remembered so the log
 // shows it once. Main thread only.
+//
+// The loaders are registered once per process at start-up and never change after it (like the
+// type registry); the cache and the root belong to one engine: instance() is the current
+// engine's database.
 #pragma once
 
 #include "engine/core/reflection.h"
@@ -26,6 +30,7 @@ class AssetDatabase {
   using ErasedLoader =
       std::function<std::shared_ptr<AssetBase>(const std::filesystem::path& file, const std::string& assetPath)>;
 
+  AssetDatabase();
   static AssetDatabase& instance();
 
   // The assets folder (see engine/core/asset_root.h: installed, working directory, source
@@ -36,25 +41,30 @@ class AssetDatabase {
 
   template <class T>
   void registerLoader(std::function<std::shared_ptr<T>(const std::filesystem::path&, const std::string&)> loader) {
-    loaders_[typeid(T)] = [loader](const std::filesystem::path& f, const std::string& p) -> std::shared_ptr<AssetBase> {
+    loaders()[typeid(T)] = [loader](const std::filesystem::path& f, const std::string& p) -> std::shared_ptr<AssetBase> {
       return loader(f, p);
     };
   }
-  bool hasLoader(std::type_index type) const { return loaders_.count(type) > 0; }
+  bool hasLoader(std::type_index type) const { return loaders().count(type) > 0; }
 
   template <class T>
   std::shared_ptr<T> load(std::string_view assetPath) {
     return std::dynamic_pointer_cast<T>(loadErased(typeid(T), assetPath));
   }
   std::shared_ptr<AssetBase> loadErased(std::type_index type, std::string_view assetPath);
-  // Puts an asset made in code under a path (tests, generated content).
+  // Puts an asset made in code under a path in this engine's cache (tests, generated content).
   void add(std::type_index type, const std::string& assetPath, std::shared_ptr<AssetBase> asset);
+  // A built-in asset made in code at start-up ("builtin/cube"): every engine finds it. Like the
+  // loaders, built-ins are registered once per process and never change after start-up.
+  static void addBuiltin(std::type_index type, const std::string& assetPath, std::shared_ptr<AssetBase> asset);
   void clearCache();
 
  private:
-  AssetDatabase();
+  // Process-wide, filled at start-up.
+  static std::unordered_map<std::type_index, ErasedLoader>& loaders();
+  using Cache = std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<AssetBase>>>;
+  static Cache& builtins();
   std::filesystem::path root_;
-  std::unordered_map<std::type_index, ErasedLoader> loaders_;
   std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<AssetBase>>> cache_;
 };
 

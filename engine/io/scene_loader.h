@@ -1,21 +1,22 @@
 // The JSON scene and prefab loader: the engine's SceneSource. It reads scene files (see
-// docs/levels.md for the format), prefab files and their overrides, sets every component field
-// by name through the reflection registry, resolves {"ref": id} references once all objects
-// exist, and reports every problem with the file, the JSON path and what was expected. A bad
-// file never crashes the game: a broken field keeps its default, a broken object is skipped,
-// an unreadable scene is refused and the current scene stays.
+// docs/levels.md for the format) and the prefab files they use (on the loading thread), then
+// builds the objects (object_builder.h), resolves {"ref": id} references once all objects exist,
+// and hands the scene's other keys to their modules (scene_keys.h). Every problem is reported
+// with the file, the JSON path and what was expected. A bad file never crashes the game: a broken
+// field keeps its default, a broken object is skipped, an unreadable scene is refused and the
+// current scene stays.
 //
-// Scene keys other than "name" and "objects" (for example "maze" or "render") go to the handler
-// registered for them, so modules such as the level builder extend scenes without the loader
-// knowing them.
+// installSceneLoading() sets the loader as an engine's scene source and reads the build list
+// (build_list.h) and the layer names (layer_names.h) into that engine.
 #pragma once
 
 #include "engine/core/scene_manager.h"
+#include "engine/io/build_list.h"
+#include "engine/io/layer_names.h"
+#include "engine/io/load_report.h"
+#include "engine/io/prefab_cache.h"
+#include "engine/io/scene_keys.h"
 
-#include <nlohmann/json_fwd.hpp>
-
-#include <array>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,22 +24,17 @@
 
 namespace engine {
 
+class AssetDatabase;
 class Engine;
-class GameObject;
 class Scene;
-
-// Collects loader problems; each line is "file: /json/path: message".
-struct LoadReport {
-  std::string file;
-  int errors = 0;
-  void error(std::string_view path, std::string_view message);
-  void warning(std::string_view path, std::string_view message);
-};
-
-using SceneKeyHandler = std::function<void(Engine&, Scene&, const nlohmann::json& value, LoadReport&)>;
 
 class SceneLoader : public SceneSource {
  public:
+  SceneLoader() = default;
+  // `assets` is the engine's database; prepare() may run on the loading thread and must not
+  // look for the current engine.
+  explicit SceneLoader(AssetDatabase& assets) : assets_(&assets) {}
+
   std::unique_ptr<PreparedScene> prepare(const std::string& path,
                                          const std::function<void(float)>& progress) override;
   void build(PreparedScene& prepared, Scene& scene) override;
@@ -50,19 +46,12 @@ class SceneLoader : public SceneSource {
   // JSON, so the caller can keep the current scene.
   static std::unique_ptr<PreparedScene> prepareFromText(std::string_view json, const std::string& label);
 
+  // Registers a handler for every engine (start-up only); see scene_keys.h.
   static void setKeyHandler(const std::string& key, SceneKeyHandler handler);
+
+ private:
+  AssetDatabase* assets_ = nullptr;
 };
-
-// The template hierarchy of a prefab file (built once per engine, never active); nullptr and an
-// error when the file is missing or broken.
-GameObject* loadPrefab(Engine& engine, std::string_view assetPath);
-
-// Reads assets/build.json; an unreadable list logs an error and gives an empty list.
-std::vector<BuildListEntry> loadBuildList(const std::filesystem::path& file);
-// Reads assets/config/layers.json ({"layers": {"0": "Default", ...}} or a 32-entry array).
-std::array<std::string, 32> loadLayerNames(const std::filesystem::path& file);
-// Layer names the loader uses for "layer": "Name" in scenes.
-void setLoaderLayerNames(const std::array<std::string, 32>& names);
 
 // Installs the loader as the engine's scene source and loads the build list and layer names.
 void installSceneLoading(Engine& engine);

@@ -3,6 +3,8 @@
 #include "engine/kit/fov_kick.h"
 #include "engine/kit/head_bob.h"
 #include "engine/kit/landing_dip.h"
+#include "engine/kit/third_person_character.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 
@@ -10,6 +12,7 @@ void registerKitTypes() {
   FovKick::registerType();
   HeadBob::registerType();
   LandingDip::registerType();
+  TypeRegistry::instance().add<ThirdPersonCharacter, Behaviour>("ThirdPersonCharacter");
 }
 
 }  // namespace engine

@@ -2,20 +2,19 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/nav/nav_mesh_system.h"
-#include "engine/nav/nav_warn_once.h"
 
 namespace engine {
 
 namespace {
 // One error per engine, not one per frame, when game code asks with no navigation installed.
-nav_detail::WarnOnce gWarned;
 
 NavMeshData* currentMesh() {
   Engine* engine = Engine::current();
   NavMeshSystem* nav = NavMeshSystem::of(engine);
   if (!nav) {
-    if (gWarned.first(engine)) {
+    if (engine && warnOnce("nav.noSystem")) {
       Log::error("NavMesh query without navigation: call installNav() on the engine first");
     }
     return nullptr;

@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/nav/nav_mesh_data.h"
 #include "engine/nav/nav_mesh_system.h"
-#include "engine/nav/nav_warn_once.h"
 
 #include <cmath>
 
@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 // One warning per engine when a scene has agents but no navigation system.
-nav_detail::WarnOnce gWarned;
 }  // namespace
 
 NavMeshAgent::~NavMeshAgent() {
@@ -23,7 +22,7 @@ void NavMeshAgent::onEnable() {
   Engine* engine = Engine::current();
   NavMeshSystem* nav = NavMeshSystem::of(engine);
   if (!nav) {
-    if (gWarned.first(engine)) {
+    if (engine && warnOnce("nav.noSystem")) {
       Log::warning("'{}': a navigation agent needs navigation; call installNav() on the engine first",
                    gameObject().name());
     }

@@ -2,16 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
 
 namespace engine {
-
-namespace {
-// One warning per engine, not one per collider, when a scene has colliders but no physics.
-const Engine* gWarnedEngine = nullptr;
-}  // namespace
 
 Collider::~Collider() {
   if (proxy_ && world_) world_->impl().removeCollider(*this);
@@ -21,8 +17,8 @@ void Collider::onEnable() {
   Engine* engine = Engine::current();
   PhysicsWorld* world = PhysicsWorld::of(engine);
   if (!world) {
-    if (gWarnedEngine != engine) {
-      gWarnedEngine = engine;
+    // One warning per run, not one per collider, when a scene has colliders but no physics.
+    if (warnOnce("collider.noPhysics")) {
       Log::warning("'{}': a collider needs physics; call installPhysics() on the engine first",
                    gameObject().name());
     }

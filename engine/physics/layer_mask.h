@@ -1,7 +1,8 @@
 // LayerMask: the names of the 32 object layers and the bit masks that physics queries filter
 // with. Bit i of a mask stands for layer i. The names start as the usual defaults (0 "Default",
-// 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"); the io module replaces them with the
-// table in assets/config/layers.json through setNames(). Main thread only.
+// 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"); installing scene loading reads
+// assets/config/layers.json into them. The names are the current engine's LayerTable (one table
+// per engine, shared with the scene loader). Main thread only.
 #pragma once
 
 #include <array>

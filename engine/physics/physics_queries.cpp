@@ -2,6 +2,7 @@
 // filters applied per collider (also per child of a body's compound).
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
@@ -374,9 +375,7 @@ PhysicsWorld* Physics::world() {
   Engine* e = Engine::current();
   PhysicsWorld* w = PhysicsWorld::of(e);
   if (!w) {
-    static const Engine* warned = nullptr;
-    if (warned != e || !e) {
-      warned = e;
+    if (!e || warnOnce("physics.noWorld")) {
       Log::error("Physics: no physics world is running; call installPhysics() on the engine");
     }
   }

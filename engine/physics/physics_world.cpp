@@ -41,14 +41,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::of(const Engine* engine) {
-  if (!engine) return nullptr;
-  if (gLastLookup.engine == engine) return gLastLookup.world;
-  for (const WorldEntry& e : worldRegistry())
-    if (e.engine == engine) {
-      gLastLookup = e;
-      return e.world;
-    }
-  return nullptr;
+  return engine ? engine->system<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::setGravity(const Vector3& g) {

@@ -1,6 +1,7 @@
 #include "engine/platform/application.h"
 
 #include "engine/core/asset_root.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -172,16 +173,18 @@ std::string printable(std::string_view url) {
 
 const char* envGet(const char* name) { return std::getenv(name); }
 
-AppData& data() {
-  static AppData* d = [] {
-    auto* fresh = new AppData();
-    fresh->locale = localeFromEnvironment(envGet);
-    fresh->dataPath = defaultDataPath(envGet);
-    readGameConfig(*fresh);
-    return fresh;
-  }();
-  return *d;
-}
+// The application state of the current run, read from the environment and the game config the
+// first time a run asks.
+struct AppSlot {
+  AppData d;
+  AppSlot() {
+    d.locale = localeFromEnvironment(envGet);
+    d.dataPath = defaultDataPath(envGet);
+    readGameConfig(d);
+  }
+};
+
+AppData& data() { return EngineContext::current().get<AppSlot>().d; }
 
 }  // namespace
 

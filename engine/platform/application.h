@@ -3,7 +3,8 @@
 // platform with --mobile), the player's system language from the locale, opening a web link,
 // quitting, the target frame rate, focus, and the data folder. Game code calls the static
 // functions; main() calls configure() once with the command-line choices, test worlds call it
-// with headless = true. Process-wide, main thread only.
+// with headless = true. The state belongs to the current engine (engine/core/engine_context.h);
+// main thread only.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "engine/platform/cursor.h"
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 namespace {
 struct CursorState {
@@ -7,10 +9,7 @@ struct CursorState {
   bool visible = true;
   std::function<void(bool, bool)> listener;
 };
-CursorState& state() {
-  static CursorState s;
-  return s;
-}
+CursorState& state() { return EngineContext::current().get<CursorState>(); }
 void notify() {
   auto& s = state();
   if (s.listener) s.listener(s.mode == CursorLockMode::Locked, s.visible);

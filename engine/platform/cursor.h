@@ -1,7 +1,8 @@
 // Cursor: the desktop mouse cursor as game code sees it. A locked cursor stays in the window
 // and reports only movement (first-person look); a visible cursor can click panels. The state
 // is kept here and handed to the window (when there is one) through a listener the application
-// installs; headless runs keep the state only, so tests can read it.
+// installs; headless runs keep the state only, so tests can read it. The state belongs to the
+// current engine (engine/core/engine_context.h).
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "engine/platform/quality.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@ struct QualityData {
   Quality::ListenerId nextId = 1;
 };
 
-QualityData& data() {
-  static QualityData d;
-  return d;
-}
+QualityData& data() { return EngineContext::current().get<QualityData>(); }
 
 void notify(const QualityChange& change) {
   // A copy: a listener may add or remove listeners while it runs.

@@ -4,8 +4,8 @@
 // their settings in cheap ones (take effect at once) and expensive ones (anti-aliasing samples,
 // shadow-map size: buffers must be rebuilt, which costs a hitch); setQualityLevel(i, false)
 // defers the expensive part until applyExpensiveChanges() — the renderer calls it at a moment
-// where a hitch is hidden, such as a resolution change or a scene load. Process-wide, main
-// thread only.
+// where a hitch is hidden, such as a resolution change or a scene load. The state belongs to the
+// current engine (engine/core/engine_context.h); main thread only.
 #pragma once
 
 #include <functional>

@@ -1,14 +1,18 @@
 #include "engine/platform/screen.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
-HeadlessScreenBackend& headless() {
-  static HeadlessScreenBackend backend;
-  return backend;
-}
-ScreenBackend* gBackend = nullptr;
+// The screen of the current run: the window's backend once the application sets one, else a
+// headless screen.
+struct ScreenState {
+  HeadlessScreenBackend headless;
+  ScreenBackend* backend = nullptr;
+};
+ScreenState& state() { return EngineContext::current().get<ScreenState>(); }
+HeadlessScreenBackend& headless() { return state().headless; }
 }  // namespace
 
 HeadlessScreenBackend::HeadlessScreenBackend(int width, int height, std::vector<Resolution> modes)
@@ -29,11 +33,14 @@ void HeadlessScreenBackend::setResolution(int width, int height, bool fullScreen
   fullScreen_ = fullScreen;
 }
 
-ScreenBackend& Screen::backend() { return gBackend ? *gBackend : headless(); }
-void Screen::setBackend(ScreenBackend* backend) { gBackend = backend; }
+ScreenBackend& Screen::backend() {
+  ScreenState& s = state();
+  return s.backend ? *s.backend : s.headless;
+}
+void Screen::setBackend(ScreenBackend* backend) { state().backend = backend; }
 
 void Screen::resetHeadless(int width, int height) {
-  gBackend = nullptr;
+  state().backend = nullptr;
   headless() = HeadlessScreenBackend(width, height);
 }
 

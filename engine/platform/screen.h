@@ -2,7 +2,8 @@
 // screen. Game code (the graphics settings panel, layout code) calls the static functions; they
 // forward to a ScreenBackend. The window module installs its SDL backend when it opens the
 // window; until then, and in headless runs, an in-memory backend keeps the values (1280×720,
-// windowed, a list of common modes). Main thread only.
+// windowed, a list of common modes). The backend and the values belong to the current engine
+// (engine/core/engine_context.h): set the backend once the engine exists. Main thread only.
 #pragma once
 
 #include <memory>

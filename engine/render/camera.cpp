@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/render_registry.h"
@@ -9,13 +10,18 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
 
 namespace {
-int gScreenW = 1280;
-int gScreenH = 720;
+// The size of the current run's screen in pixels (the renderer sets it each frame).
+struct ScreenSize {
+  int width = 1280;
+  int height = 720;
+};
+ScreenSize& screenSize() { return EngineContext::current().get<ScreenSize>(); }
 
 Matrix4 toArray(const glm::mat4& m) {
   Matrix4 out;
@@ -37,19 +43,19 @@ Camera* Camera::main() {
 }
 
 void Camera::setScreenSize(int width, int height) {
-  gScreenW = std::max(1, width);
-  gScreenH = std::max(1, height);
+  screenSize().width = std::max(1, width);
+  screenSize().height = std::max(1, height);
 }
-int Camera::screenWidth() { return gScreenW; }
-int Camera::screenHeight() { return gScreenH; }
+int Camera::screenWidth() { return screenSize().width; }
+int Camera::screenHeight() { return screenSize().height; }
 
 int Camera::pixelWidth() const {
-  int w = targetTexture ? targetTexture->width() : gScreenW;
-  return std::max(1, static_cast<int>(w * std::clamp(rect.width, 0.0f, 1.0f) + 0.5f));
+  int w = targetTexture ? targetTexture->width() : screenSize().width;
+  return std::max(1, static_cast<int>(std::lround(w * std::clamp(rect.width, 0.0f, 1.0f))));
 }
 int Camera::pixelHeight() const {
-  int h = targetTexture ? targetTexture->height() : gScreenH;
-  return std::max(1, static_cast<int>(h * std::clamp(rect.height, 0.0f, 1.0f) + 0.5f));
+  int h = targetTexture ? targetTexture->height() : screenSize().height;
+  return std::max(1, static_cast<int>(std::lround(h * std::clamp(rect.height, 0.0f, 1.0f))));
 }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
@@ -91,8 +97,8 @@ Vector3 Camera::worldToViewportPoint(const Vector3& world) const {
 
 Vector3 Camera::worldToScreenPoint(const Vector3& world) const {
   Vector3 v = worldToViewportPoint(world);
-  float ox = rect.x * (targetTexture ? targetTexture->width() : gScreenW);
-  float oy = rect.y * (targetTexture ? targetTexture->height() : gScreenH);
+  float ox = rect.x * (targetTexture ? targetTexture->width() : screenSize().width);
+  float oy = rect.y * (targetTexture ? targetTexture->height() : screenSize().height);
   return {ox + v.x * pixelWidth(), oy + v.y * pixelHeight(), v.z};
 }
 
@@ -118,8 +124,8 @@ ViewRay Camera::viewportPointToRay(const Vector2& vp) const {
 }
 
 ViewRay Camera::screenPointToRay(const Vector2& screen) const {
-  float ox = rect.x * (targetTexture ? targetTexture->width() : gScreenW);
-  float oy = rect.y * (targetTexture ? targetTexture->height() : gScreenH);
+  float ox = rect.x * (targetTexture ? targetTexture->width() : screenSize().width);
+  float oy = rect.y * (targetTexture ? targetTexture->height() : screenSize().height);
   return viewportPointToRay({(screen.x - ox) / pixelWidth(), (screen.y - oy) / pixelHeight()});
 }
 

@@ -2,6 +2,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -12,15 +13,19 @@
 namespace engine {
 
 namespace {
-int gLiveTotal = 0;
-int gBudget = 4000;
+// Live particles of every system of the current run, against one budget per run.
+struct ParticleBudget {
+  int live = 0;
+  int budget = 4000;
+};
+ParticleBudget& particleBudgetState() { return EngineContext::current().get<ParticleBudget>(); }
 constexpr float kGravity = 9.81f;
 constexpr float kDegToRad = 0.01745329252f;
 }  // namespace
 
-int ParticleSystem::liveParticlesTotal() { return gLiveTotal; }
-void ParticleSystem::setParticleBudget(int budget) { gBudget = std::max(0, budget); }
-int ParticleSystem::particleBudget() { return gBudget; }
+int ParticleSystem::liveParticlesTotal() { return particleBudgetState().live; }
+void ParticleSystem::setParticleBudget(int budget) { particleBudgetState().budget = std::max(0, budget); }
+int ParticleSystem::particleBudget() { return particleBudgetState().budget; }
 
 float ParticleSystem::random01() {
   // xorshift64*: tiny, fast and good enough for where a spark flies.
@@ -62,7 +67,7 @@ void ParticleSystem::stopAndClear() {
 }
 
 void ParticleSystem::clear() {
-  gLiveTotal -= static_cast<int>(particles_.size());
+  particleBudgetState().live -= static_cast<int>(particles_.size());
   particles_.clear();
 }
 
@@ -76,7 +81,7 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::spawn() {
-  if (static_cast<int>(particles_.size()) >= maxParticles || gLiveTotal >= gBudget) return;
+  if (static_cast<int>(particles_.size()) >= maxParticles || particleBudgetState().live >= particleBudgetState().budget) return;
   Transform& t = transform();
   auto vary = [&](float v) { return v * (1.0f + variation * (random01() * 2.0f - 1.0f)); };
   Vector3 dir;
@@ -111,7 +116,7 @@ void ParticleSystem::spawn() {
   p.lifetime = std::max(0.01f, vary(startLifetime));
   p.size = std::max(0.0f, vary(startSize));
   particles_.push_back(p);
-  ++gLiveTotal;
+  ++particleBudgetState().live;
 }
 
 void ParticleSystem::update() { simulate(Time::deltaTime()); }
@@ -156,7 +161,7 @@ void ParticleSystem::simulate(float dt) {
     p.position += p.velocity * dt;
     particles_[w++] = p;
   }
-  gLiveTotal -= static_cast<int>(particles_.size() - w);
+  particleBudgetState().live -= static_cast<int>(particles_.size() - w);
   particles_.resize(w);
   if (!emitting_ && playing_ && particles_.empty()) playing_ = false;
   if (!playing_ && !emitting_ && particles_.empty() && !stopActionDone_ && elapsed_ > 0.0f) finish();

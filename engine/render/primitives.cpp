@@ -188,7 +188,7 @@ std::shared_ptr<Mesh> Primitives::byAssetPath(std::string_view path) {
 
 void Primitives::registerAssets() {
   for (auto& [name, type] : kBuiltinNames)
-    AssetDatabase::instance().add(typeid(Mesh), std::string(name), get(type));
+    AssetDatabase::addBuiltin(typeid(Mesh), std::string(name), get(type));
 }
 
 }  // namespace engine

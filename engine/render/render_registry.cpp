@@ -1,5 +1,7 @@
 #include "engine/render/render_registry.h"
 
+#include "engine/core/engine_context.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -15,10 +17,7 @@ void erase(std::vector<T*>& v, T* p) {
 }
 }  // namespace
 
-RenderRegistry& RenderRegistry::instance() {
-  static RenderRegistry r;
-  return r;
-}
+RenderRegistry& RenderRegistry::instance() { return EngineContext::current().get<RenderRegistry>(); }
 
 void RenderRegistry::add(Camera* c) { addOnce(cameras_, c); }
 void RenderRegistry::remove(Camera* c) { erase(cameras_, c); }

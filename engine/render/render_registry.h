@@ -1,6 +1,7 @@
 // RenderRegistry: the lists of active cameras, lights and renderers the renderer draws from.
 // Components add themselves in onEnable and remove themselves in onDisable, so the lists hold
-// exactly the live, active and enabled ones (in any engine; tests create one at a time).
+// exactly the live, active and enabled ones. Each engine has its own (instance() is the current
+// engine's).
 // The registry also counts changes to static renderers so the static batches know when to
 // rebuild. Main thread only.
 #pragma once

@@ -285,8 +285,8 @@ void SceneRenderer::render(int screenWidth, int screenHeight) {
 
   bool anyScreen = false;
   size_t rtUsed = 0;
-  int sw = std::max(1, static_cast<int>(screenWidth * quality_.renderScale + 0.5f));
-  int sh = std::max(1, static_cast<int>(screenHeight * quality_.renderScale + 0.5f));
+  int sw = std::max(1, static_cast<int>(std::lround(screenWidth * quality_.renderScale)));
+  int sh = std::max(1, static_cast<int>(std::lround(screenHeight * quality_.renderScale)));
   for (Camera* cam : cams) {
     if (cam->targetTexture) {
       RenderTexture& rt = *cam->targetTexture;

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include "engine/core/log.h"
+#include "engine/core/warn_once.h"
 #include "engine/io/asset_database.h"
 
 #include <stb/stb_image.h>
@@ -58,8 +59,7 @@ std::shared_ptr<Texture> Texture::loadOrChecker(const std::string& assetPath) {
   std::error_code ec;
   if (!std::filesystem::exists(db.resolve(assetPath), ec)) {
     // The art may still be on its way; one warning per path, then the checker quietly.
-    static std::set<std::string> warned;
-    if (warned.insert(assetPath).second)
+    if (warnOnce("texture.missing:" + assetPath))
       Log::warning("Texture '{}' is missing; using the checker texture", assetPath);
     return checker();
   }

@@ -427,6 +427,10 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view fa
 
 bool PreferenceStore::hasKey(std::string_view key) const { return values_.contains(key); }
 
+std::vector<std::pair<std::string, std::variant<int, float, std::string>>> PreferenceStore::entries() const {
+  return {values_.begin(), values_.end()};
+}
+
 // --- writing -----------------------------------------------------------------------------
 
 void PreferenceStore::markDirty(std::string_view key) {

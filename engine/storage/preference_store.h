@@ -41,6 +41,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -74,6 +75,8 @@ class PreferenceStore {
   void setString(std::string_view key, std::string_view value);
 
   bool hasKey(std::string_view key) const;
+  // Every key with the value readers see now (unsaved changes included), sorted by key.
+  std::vector<std::pair<std::string, std::variant<int, float, std::string>>> entries() const;
   void deleteKey(std::string_view key);
   // Removes every key; like every other change it reaches the disk with the next save().
   void deleteAll();

@@ -1,5 +1,6 @@
 #include "engine/storage/prefs.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 #include <memory>
@@ -24,10 +25,7 @@ struct PrefsState {
   }
 };
 
-PrefsState& state() {
-  static PrefsState s;
-  return s;
-}
+PrefsState& state() { return EngineContext::current().get<PrefsState>(); }
 
 }  // namespace
 
@@ -64,6 +62,9 @@ void Prefs::setString(std::string_view key, std::string_view value) {
 }
 
 bool Prefs::hasKey(std::string_view key) { return state().current().hasKey(key); }
+std::vector<std::pair<std::string, std::variant<int, float, std::string>>> Prefs::entries() {
+  return state().current().entries();
+}
 void Prefs::deleteKey(std::string_view key) { state().current().deleteKey(key); }
 void Prefs::deleteAll() { state().current().deleteAll(); }
 bool Prefs::save() { return state().current().save(); }

@@ -5,7 +5,8 @@
 // Until a store is opened, and after `Prefs::close`, Prefs works on an in-memory store, so
 // tests and early start-up code can read and write without a data folder and never crash;
 // nothing written there reaches the disk. `close` also forgets those in-memory values, so each
-// test world starts from defaults. Main thread only.
+// test world starts from defaults. The state belongs to the current engine (each engine has its
+// own store; see engine/core/engine_context.h). Main thread only.
 //
 // The conversion rules for reading a key as another type are those of PreferenceStore.
 #pragma once
@@ -37,6 +38,8 @@ class Prefs {
   static std::string getString(std::string_view key, std::string_view fallback = {});
   static void setString(std::string_view key, std::string_view value);
   static bool hasKey(std::string_view key);
+  // Every key of the store in use (the opened one, else the in-memory one) with its value.
+  static std::vector<std::pair<std::string, std::variant<int, float, std::string>>> entries();
   static void deleteKey(std::string_view key);
   static void deleteAll();
   // Writes every pending change in one transaction; false when nothing could be written

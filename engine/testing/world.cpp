@@ -6,6 +6,7 @@
 #include "engine/io/scene_loader.h"
 #include "engine/runtime/modules.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -29,8 +30,6 @@ World::World() : World(WorldOptions{}) {}
 World::World(WorldOptions options) : options_(options) {
   Log::setConsoleEnabled(options_.echoLog);
   registerEngineTypes();
-  ClassWideRegistry::resetAll();
-  Random::seed(options_.seed);
 
   std::string tmpl = (std::filesystem::temp_directory_path() / "hollowrun-test-XXXXXX").string();
   if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
@@ -40,6 +39,9 @@ World::World(WorldOptions options) : options_(options) {
   config.fixedDeltaTime = options_.physicsStep;
   config.deterministicLoading = true;
   engine_ = std::make_unique<Engine>(config);
+  // With the new engine current: its generator, its (empty) warn-once keys.
+  ClassWideRegistry::resetAll();
+  Random::seed(options_.seed);
   installSceneLoading(*engine_);
   installHeadlessModules(*engine_, dataDir_);
 }
@@ -76,12 +78,12 @@ void World::step(int frames) {
 }
 
 void World::stepSeconds(float seconds) {
-  int frames = static_cast<int>(seconds / options_.fixedDeltaTime + 0.5f);
+  int frames = static_cast<int>(std::lround(seconds / options_.fixedDeltaTime));
   step(frames);
 }
 
 bool World::stepUntil(const std::function<bool()>& done, float timeoutSeconds) {
-  int frames = static_cast<int>(timeoutSeconds / options_.fixedDeltaTime + 0.5f);
+  int frames = static_cast<int>(std::lround(timeoutSeconds / options_.fixedDeltaTime));
   for (int i = 0; i < frames; ++i) {
     engine_->tick(options_.fixedDeltaTime);
     if (done()) return true;

@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/virtual_button.h"
+#include "engine/ui/world_label.h"
 
 #include <algorithm>
 
@@ -138,6 +139,7 @@ void registerUiTypes() {
   r.add<Dropdown, Selectable>("Dropdown");
   r.add<VirtualButton, Component>("VirtualButton");
   r.add<MobileOnly, Component>("MobileOnly");
+  r.add<WorldLabel, Behaviour>("WorldLabel");
 }
 
 }  // namespace engine

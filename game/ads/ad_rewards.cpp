@@ -1,5 +1,6 @@
 #include "game/ads/ad_rewards.h"
 
+#include "game/mission/map_visible.h"
 #include "game/weapons/grenade_throw.h"
 #include "game/weapons/gun_script.h"
 #include "game/weapons/pistol_gun_script.h"
@@ -48,7 +49,7 @@ void refillSprayAndGrenades() {
 }
 
 void revealMap() {
-  // The full-map reveal joins with the mission.
+  if (MapVisible::Instance) MapVisible::Instance->MAPVisible();
 }
 
 }  // namespace ad_rewards

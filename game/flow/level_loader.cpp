@@ -34,6 +34,7 @@ void LevelLoader::Exit() {
 }
 
 void LevelLoader::reflect(engine::TypeBuilder<LevelLoader>& t) {
+  t.classWide("Instance", Instance);
   t.field("loadingScreen", &LevelLoader::loadingScreen)
       .field("slider", &LevelLoader::slider)
       .field("sceneIndex", &LevelLoader::sceneIndex)

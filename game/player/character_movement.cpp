@@ -278,6 +278,7 @@ void CharacterMovement::MouseLook_Input() {
 }
 
 void CharacterMovement::reflect(TypeBuilder<CharacterMovement>& t) {
+  t.classWide("Instance", Instance);
   t.field("m_IsWalking", &CharacterMovement::m_IsWalking)
       .field("m_WalkSpeed", &CharacterMovement::m_WalkSpeed)
       .field("m_RunSpeed", &CharacterMovement::m_RunSpeed)

@@ -70,6 +70,7 @@ void Mobile_TouchInput::lookAround() {
 }
 
 void Mobile_TouchInput::reflect(TypeBuilder<Mobile_TouchInput>& t) {
+  t.classWide("Instance", Instance);
   t.field("cameraTransform", &Mobile_TouchInput::cameraTransform)
       .field("cameraSensitivity", &Mobile_TouchInput::cameraSensitivity)
       .field("smoothing", &Mobile_TouchInput::smoothing);

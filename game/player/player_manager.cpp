@@ -156,6 +156,7 @@ void PlayerManager::Hostage() {
 }
 
 void PlayerManager::reflect(engine::TypeBuilder<PlayerManager>& t) {
+  t.classWide("Instance", Instance).classWide("isGameOver", isGameOver);
   t.field("respawnSystem", &PlayerManager::respawnSystem)
       .field("Hostages_Count", &PlayerManager::Hostages_Count)
       .field("Hostages", &PlayerManager::Hostages)

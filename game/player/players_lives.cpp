@@ -12,6 +12,7 @@ void PlayersLives::update() {
 }
 
 void PlayersLives::reflect(engine::TypeBuilder<PlayersLives>& t) {
+  t.classWide("lifeValue", lifeValue);
   t.field("livesTextDisplay", &PlayersLives::livesTextDisplay)
       .field("respawnOver", &PlayersLives::respawnOver)
       .field("internalLife", &PlayersLives::internalLife);

@@ -32,6 +32,10 @@ void AudioController::SaveSound() {
 }
 
 void AudioController::reflect(engine::TypeBuilder<AudioController>& t) {
+  t
+      .classWide("Sound_Play", Sound_Play)
+      .classWide("BGM_Play", BGM_Play)
+      .classWide("SFX_Play", SFX_Play);
   t.field("soundPlay", &AudioController::soundPlay);
   t.field("BGMslider", &AudioController::BGMslider);
   t.field("SFXeffectslider", &AudioController::SFXeffectslider);

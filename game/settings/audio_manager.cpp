@@ -77,6 +77,11 @@ void AudioManager::SaveSound() {
 }
 
 void AudioManager::reflect(engine::TypeBuilder<AudioManager>& t) {
+  t
+      .classWide("Instance", Instance)
+      .classWide("Sound_Play", Sound_Play)
+      .classWide("BGM_Play", BGM_Play)
+      .classWide("SFX_Play", SFX_Play);
   t.field("bgmAS", &AudioManager::bgmAS);
   t.field("sfxAS", &AudioManager::sfxAS);
   t.field("sfxSource", &AudioManager::sfxSource);

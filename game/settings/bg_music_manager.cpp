@@ -26,6 +26,7 @@ void BG_MusicManager::PlayMusicClip(const std::shared_ptr<engine::AudioClip>& cl
 void BG_MusicManager::StopMusic() { musicSource->stop(); }
 
 void BG_MusicManager::reflect(engine::TypeBuilder<BG_MusicManager>& t) {
+  t.classWide("Instance", Instance);
   t.field("musicSource", &BG_MusicManager::musicSource);
   t.op("StopMusic", &BG_MusicManager::StopMusic);
 }

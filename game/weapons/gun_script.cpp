@@ -7,4 +7,7 @@
 #include "game/weapons/camera_recoil.h"
 #include "game/weapons/gun_fields.h"
 
-void Gun_Script::reflect(engine::TypeBuilder<Gun_Script>& t) { reflectPistolAndRifleFields(t); }
+void Gun_Script::reflect(engine::TypeBuilder<Gun_Script>& t) {
+  reflectPistolAndRifleFields(t);
+  t.classWide("Instance", Instance);
+}

@@ -7,4 +7,7 @@
 #include "game/weapons/camera_recoil.h"
 #include "game/weapons/gun_fields.h"
 
-void PistolGun_Script::reflect(engine::TypeBuilder<PistolGun_Script>& t) { reflectPistolAndRifleFields(t); }
+void PistolGun_Script::reflect(engine::TypeBuilder<PistolGun_Script>& t) {
+  reflectPistolAndRifleFields(t);
+  t.classWide("Instance", Instance);
+}

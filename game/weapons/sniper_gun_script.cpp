@@ -21,6 +21,7 @@ void SniperGun_Script::ScopeIn() {
 }
 
 void SniperGun_Script::reflect(engine::TypeBuilder<SniperGun_Script>& t) {
+  t.classWide("Instance", Instance);
   using G = SniperGun_Script;
   t.field("fpsCam", &G::fpsCam);
   t.field("Character", &G::Character);

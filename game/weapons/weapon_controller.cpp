@@ -62,6 +62,7 @@ void WeaponController::SwitchWeapon(int weaponIndex) {
 }
 
 void WeaponController::reflect(TypeBuilder<WeaponController>& t) {
+  t.classWide("currentWeaponIndex", currentWeaponIndex);
   t.field("weapons", &WeaponController::weapons);
   t.field("scopeButton", &WeaponController::scopeButton);
   t.field("MobileUI", &WeaponController::MobileUI);

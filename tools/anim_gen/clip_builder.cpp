@@ -104,7 +104,7 @@ ControllerBuilder& ControllerBuilder::state(const std::string& name, const std::
   return *this;
 }
 
-ControllerBuilder& ControllerBuilder::transition(TransitionSpec t) {
+ControllerBuilder& ControllerBuilder::transition(const TransitionDef& t) {
   Json j = Json::object();
   j["from"] = t.from;
   j["to"] = t.to;

@@ -52,20 +52,22 @@ struct Condition {
   double threshold = 0;
 };
 
-struct TransitionSpec {
+struct TransitionDef {
   std::string from;  // a state name or "any"
   std::string to;
   std::vector<Condition> conditions;
   double exitTime = -1;  // < 0: none
   double duration = 0.1;
 };
+// The old name, kept until the branches in flight have moved to TransitionDef.
+using TransitionSpec [[deprecated("use TransitionDef")]] = TransitionDef;
 
 class ControllerBuilder {
  public:
   ControllerBuilder& parameter(const std::string& name, const std::string& type, Json defaultValue = nullptr);
   // `clip` is an asset path ("anim/humanoid/walk.clip.json").
   ControllerBuilder& state(const std::string& name, const std::string& clip, Json extra = Json::object());
-  ControllerBuilder& transition(TransitionSpec t);
+  ControllerBuilder& transition(const TransitionDef& t);
   ControllerBuilder& defaultState(const std::string& name);
   Json json() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace anim_gen {
@@ -71,7 +72,7 @@ Pose lerp(const Pose& a, const Pose& b, double u) {
 
 // Poses at given times, eased between.
 PoseFn keyPoses(std::vector<std::pair<double, Pose>> keys) {
-  return [keys](double t) {
+  return [keys = std::move(keys)](double t) {
     if (t <= keys.front().first) return keys.front().second;
     for (size_t i = 1; i < keys.size(); ++i) {
       if (t <= keys[i].first) {

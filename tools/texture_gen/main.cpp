@@ -4,6 +4,7 @@
 // judging the art by eye, `--icons DIR` the application icon in every standard size.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "engine/core/log.h"
@@ -12,7 +13,9 @@
 #include "tools/texture_gen/texture_check.h"
 #include "tools/texture_gen/texture_set.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   CLI::App app{"Paints Hollowrun's procedural textures (deterministic: same bytes every run)"};
   std::string outDir;
   std::string checkDir;
@@ -50,4 +53,17 @@ int main(int argc, char** argv) {
     if (failed > 0) status = 1;
   }
   return status;
+}
+
+}  // namespace
+
+// A failure nobody expected (out of memory, a broken file system) ends with its message and a
+// non-zero status instead of an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "texture_gen: %s\n", e.what());
+    return 1;
+  }
 }

@@ -36,7 +36,7 @@ TEST(AnimContent, EveryShippedControllerAndClipLoadsWithoutAComplaint) {
       ASSERT_NE(c, nullptr);
       ++controllers;
       for (const AnimatorState& s : c->states()) {
-        for (const StateBehaviourSpec& b : s.behaviours) EXPECT_FALSE(b.type.empty());
+        for (const StateBehaviourDef& b : s.behaviours) EXPECT_FALSE(b.type.empty());
       }
     } else if (file.ends_with(".clip.json")) {
       SCOPED_TRACE(asset);
@@ -94,7 +94,7 @@ TEST(AnimContent, ControllersCarryTheParametersTheGameSets) {
   auto melee = loadController("anim/melee_enemy.controller.json");
   std::vector<std::string> behaviours;
   for (const AnimatorState& s : melee->states())
-    for (const StateBehaviourSpec& b : s.behaviours) behaviours.push_back(b.type);
+    for (const StateBehaviourDef& b : s.behaviours) behaviours.push_back(b.type);
   EXPECT_EQ(behaviours, (std::vector<std::string>{"IdleBehaviour", "walkingBehaviour", "followingBehaviour",
                                                   "attackingBehaviour"}));
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::anim_test {
@@ -26,7 +27,7 @@ class EventProbe : public Component {
   void Step() { calls.push_back("Step"); }
   void Hit(int amount) { calls.push_back("Hit(" + std::to_string(amount) + ")"); }
   void Scale(float v) { calls.push_back(fmt::format("Scale({})", v)); }
-  void Say(std::string text) { calls.push_back("Say(" + text + ")"); }
+  void Say(std::string text) { calls.push_back("Say(" + std::move(text) + ")"); }
   void Flag(bool on) { calls.push_back(on ? "Flag(true)" : "Flag(false)"); }
   // An event handler that switches the animator off, as a death handler does.
   void StopAnimator() {

@@ -1,6 +1,8 @@
 // A run that exercises every part of the loop (starts, fixed steps, routines, scheduled calls,
 // copies and destruction, random numbers) must give the same trace every time with the same
-// seed: the golden-hash guard of the frame loop.
+// seed, and the trace of seed 11 is pinned: the golden-hash guard of the frame loop. A change
+// of the frame order, the lifecycle or the random generator changes the hash; if the change is
+// meant, put the new value in kPinnedHash and say why in the commit.
 #include "engine/core/random.h"
 #include "engine/testing/world.h"
 #include "probes.h"
@@ -92,6 +94,9 @@ uint64_t runOnce(uint64_t seed) {
   return gHash;
 }
 
+// The trace of runOnce(11) (600 frames, time scale 0.5 from frame 300).
+constexpr uint64_t kPinnedHash = 0xb2a5e97d74923cbbull;
+
 }  // namespace
 
 TEST(Determinism, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
@@ -101,4 +106,5 @@ TEST(Determinism, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
   uint64_t c = runOnce(12);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
+  EXPECT_EQ(a, kPinnedHash) << "the run of seed 11 changed: 0x" << std::hex << a;
 }

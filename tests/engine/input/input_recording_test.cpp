@@ -129,29 +129,42 @@ TEST(InputRecording, EveryKindOfEventSurvivesTheFileFormat) {
   }
 }
 
-TEST(InputRecording, BadLinesAndEventsAreSkippedWithTheirPlaceNamed) {
+TEST(InputRecording, AFileWithABadLineIsRefusedWholeAndLiveInputStaysWorking) {
   TempFolder dir;
   std::string file = dir.file("damaged.jsonl");
   {
     std::ofstream out(file);
-    out << R"({"format":"hollowrun-input","version":1,"mobile":false})" << "\n"
+    out << R"({"format":"hollowrun-input","version":2,"mobile":false})" << "\n"
         << R"({"frame":1,"events":[{"type":"keyDown","key":"W"}]})" << "\n"
-        << "this is not json\n"
-        << R"({"frame":2,"events":[{"type":"keyDown","key":"NoSuchKey"},{"type":"keyDown","key":"D"}]})" << "\n"
-        << R"({"frame":2,"events":[{"type":"keyDown","key":"A"}]})" << "\n"
-        << R"({"frame":3,"events":[{"type":"mouseMove","x":"left"}]})" << "\n";
+        << R"({"frame":2,"events":[{"type":"keyDown","key":"NoSuchKey"}]})" << "\n";
   }
   LogCapture log;
   InputWorld w(test::inputConfig(false, "", file));
-  EXPECT_EQ(log.countContaining(file + ":3:"), 1) << "the broken line";
-  EXPECT_EQ(log.countContaining(file + ":4: events[0]"), 1) << "the unknown key";
-  EXPECT_EQ(log.countContaining(file + ":5: frame 2 does not follow frame 2"), 1);
-  EXPECT_EQ(log.countContaining(file + ":6: events[0]"), 1) << "the bad coordinate";
+  EXPECT_FALSE(w.input().replaying());
+  EXPECT_EQ(log.countContaining(file + ":3: events[0]"), 1) << "the unknown key, with its line";
+  w.input().hold(Key::D);
   w.step();
-  EXPECT_TRUE(Input::getKey(Key::W));
-  w.step();
+  EXPECT_FALSE(Input::getKey(Key::W)) << "nothing of a refused file is played";
   EXPECT_TRUE(Input::getKey(Key::D));
-  EXPECT_FALSE(Input::getKey(Key::A));
+}
+
+TEST(InputRecording, RecordingsCountYFromTheTopLeftCorner) {
+  TempFolder dir;
+  std::string file = dir.file("run.jsonl");
+  {
+    InputWorld w(test::inputConfig(false, file));
+    w.input().setMousePosition({100, 700});  // engine pixels: near the top of a 720-pixel screen
+    w.step();
+  }
+  std::ifstream in(file);
+  std::string header, line;
+  std::getline(in, header);
+  std::getline(in, line);
+  EXPECT_NE(header.find("\"version\":2"), std::string::npos) << header;
+  EXPECT_NE(line.find("\"y\":20"), std::string::npos) << line;
+  InputWorld replay(test::inputConfig(false, "", file));
+  replay.step();
+  EXPECT_EQ(Input::mousePosition().y, 700.0f);
 }
 
 TEST(InputRecording, AReplayFileThatCannotBeReadLeavesLiveInputWorking) {

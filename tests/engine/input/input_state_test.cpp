@@ -283,7 +283,6 @@ TEST(Input, AQuitEventAsksTheApplicationToQuit) {
 }
 
 TEST(Input, WithoutAnInputSystemEverythingReadsReleased) {
-  test::PlatformReset reset(false);
   Engine bare(EngineConfig{.headless = true});
   bare.tick(0.1f);
   EXPECT_FALSE(Input::getKey(Key::W));

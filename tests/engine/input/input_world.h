@@ -21,8 +21,10 @@ inline InputConfig inputConfig(bool mobile, std::string recordPath = {},
   return c;
 }
 
-struct PlatformReset {
-  explicit PlatformReset(bool mobile) {
+// The engine's screen and application settings for an input test (made after the engine, so
+// they are that engine's).
+struct PlatformSetup {
+  explicit PlatformSetup(bool mobile) {
     Screen::resetHeadless(1280, 720);
     ApplicationConfig app;
     app.headless = true;
@@ -34,8 +36,8 @@ struct PlatformReset {
 class InputWorld {
  public:
   explicit InputWorld(InputConfig config = inputConfig(false))
-      : reset_(config.mobile.value_or(false)),
-        engine_(EngineConfig{.headless = true}),
+      : engine_(EngineConfig{.headless = true}),
+        platform_(config.mobile.value_or(false)),
         input_(installInput(engine_, std::move(config))) {}
 
   void step(float dt = 0.1f) { engine_.tick(dt); }
@@ -43,8 +45,8 @@ class InputWorld {
   Engine& engine() { return engine_; }
 
  private:
-  PlatformReset reset_;
   Engine engine_;
+  PlatformSetup platform_;
   InputSystem& input_;
 };
 

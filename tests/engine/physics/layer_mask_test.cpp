@@ -1,3 +1,4 @@
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
@@ -7,10 +8,10 @@
 namespace engine {
 namespace {
 
+// Each test runs in its own engine, so the names one test sets never reach another.
 class LayerMaskTest : public ::testing::Test {
  protected:
-  void SetUp() override { LayerMask::resetNames(); }
-  void TearDown() override { LayerMask::resetNames(); }
+  Engine engine_{EngineConfig{.headless = true}};
 };
 
 TEST_F(LayerMaskTest, DefaultNamesMapBothWays) {

@@ -51,7 +51,6 @@ class PhysicsFixture : public ::testing::Test {
   PhysicsFixture() {
     registerCoreTypes();
     registerPhysicsTypes();
-    LayerMask::resetNames();
     reset();
   }
 

@@ -92,4 +92,5 @@ TEST_F(WindowTest, CursorLockHidesTheCursorAndUnlockRestoresIt) {
 
 // SDL 2.26 keeps its D-Bus connection for the life of the process (it never calls
 // dbus_shutdown); that one allocation is not ours to free, so the leak checker skips it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker looks this hook up by name.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

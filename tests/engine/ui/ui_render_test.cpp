@@ -294,9 +294,9 @@ class UiRender : public ::testing::Test {
 
   // Builds the panel in `strings`, draws a frame and returns its pixels (top row first).
   std::vector<uint8_t> draw(const Strings& strings, const std::string& file) {
-    Screen::resetHeadless(kWidth, kHeight);
     testing::World::registerTypes(&registerUiTypes);
     testing::World world;
+    Screen::resetHeadless(kWidth, kHeight);  // the world's screen
     // Worlds may come with input and the interface installed already (as a desktop).
     if (!world.engine().system<InputSystem>()) {
       InputConfig input;
@@ -333,7 +333,6 @@ class UiRender : public ::testing::Test {
       std::copy_n(px.begin() + static_cast<ptrdiff_t>(y * row), row, flipped.begin() + static_cast<ptrdiff_t>((kHeight - 1 - y) * row));
     std::filesystem::create_directories("docs/screenshots");
     EXPECT_NE(stbi_write_png(file.c_str(), kWidth, kHeight, 4, flipped.data(), static_cast<int>(row)), 0);
-    Screen::resetHeadless();
     return flipped;
   }
 
@@ -390,11 +389,11 @@ TEST_F(UiRender, EveryWidgetInJapanese) {
 }
 
 TEST_F(UiRender, TheRenderOverlayDrawsTheInterfaceOverTheView) {
-  Screen::resetHeadless(kWidth, kHeight);
   testing::World::registerEngineTypes();
   testing::World::registerTypes(&registerUiTypes);
   {
     Engine engine(EngineConfig{.headless = false});
+    Screen::resetHeadless(kWidth, kHeight);  // the engine's screen
     InputConfig input;
     input.mobile = true;
     installInput(engine, input);
@@ -412,7 +411,6 @@ TEST_F(UiRender, TheRenderOverlayDrawsTheInterfaceOverTheView) {
     ASSERT_EQ(h, kHeight);
     checkCommonLayout(px);
   }
-  Screen::resetHeadless();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::uitest {
@@ -20,7 +21,7 @@ class CallProbe : public Behaviour {
   void LoadLevel(int level) { calls.push_back("LoadLevel " + std::to_string(level)); }
   void SetVolume(float v) { calls.push_back("SetVolume " + std::to_string(v)); }
   void SetFlag(bool b) { calls.push_back(std::string("SetFlag ") + (b ? "true" : "false")); }
-  void Say(std::string s) { calls.push_back("Say " + s); }
+  void Say(std::string s) { calls.push_back("Say " + std::move(s)); }
   void Ping() { calls.push_back("Ping"); }
   static void reflect(TypeBuilder<CallProbe>& t) {
     t.op("LoadLevel", &CallProbe::LoadLevel);
@@ -38,8 +39,7 @@ inline void registerTestTypes() {
 
 struct UiWorld {
   explicit UiWorld(bool mobile = false, int width = 1920, int height = 1080) {
-    Screen::resetHeadless(width, height);
-    Cursor::reset();
+    Screen::resetHeadless(width, height);  // the world's own screen: its size for this test
     testing::World::registerTypes(&registerTestTypes);
     Engine& e = world.engine();
     input = e.system<InputSystem>();
@@ -49,10 +49,6 @@ struct UiWorld {
     ui = e.system<UiSystem>();
     if (!ui) ui = &installUi(e);
     ui->setMobile(mobile);
-  }
-  ~UiWorld() {
-    Screen::resetHeadless();
-    Cursor::reset();
   }
 
   // Mouse press and release at a pixel (origin bottom-left), one frame each.

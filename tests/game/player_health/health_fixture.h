@@ -102,7 +102,7 @@ inline void registerAll() {
 struct HealthWorld {
   engine::testing::World world;
 
-  explicit HealthWorld(LevelOptions options = {}) {
+  explicit HealthWorld(const LevelOptions& options = {}) {
     registerAll();
     engine::ApplicationConfig config;
     config.headless = true;
