@@ -174,6 +174,12 @@ bool InputRecorder::open(const std::string& path, bool mobile) {
   json header = {{"format", kFormat}, {"version", kVersion}, {"mobile", mobile}};
   out_ << header.dump() << '\n';
   out_.flush();
+  // A device that opens but takes nothing (a full disk, /dev/full) says so now, not never.
+  if (!out_) {
+    Log::error("Input recording: cannot write {}; this run is not recorded", path);
+    out_.close();
+    return false;
+  }
   return true;
 }
 

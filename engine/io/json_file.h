@@ -7,12 +7,22 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine::io_detail {
 
 // "null", "a boolean", "a string", "an array", "an object" or "a number".
 std::string typeNameOf(const nlohmann::json& j);
-// Reads a file and parses it; nullopt after logging why not ("label: cannot open ...").
+// Deeper nesting than this is refused before any of it is used: no level designer writes it, and
+// every reader that walks a document recursively stays far from the end of its stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses a scene, prefab or asset text. A syntax error, nesting deeper than kMaxJsonDepth or a
+// text that is not JSON is logged with the label and gives nullopt; a key given twice in one
+// object is a warning (the last value is used, as JSON readers do).
+std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& label);
+// Reads a file and parses it as parseJsonText does; nullopt after logging why not ("label: cannot
+// open ...", "label: is a folder, not a file").
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, const std::string& label);
 
 }  // namespace engine::io_detail

@@ -1,5 +1,8 @@
 #include "engine/io/object_builder.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -57,8 +60,12 @@ void ObjectBuilder::applyObjectKeys(const json& j, GameObject& go, const std::st
       report_.error(path + "/tag", "expected a string");
   }
   if (auto it = j.find("layer"); it != j.end()) {
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
-      go.setLayer(it->get<int>());
+    // Read wide, so that 4294967296 is out of range rather than wrapping to layer 0.
+    const bool inRange = it->is_number_unsigned()  ? it->get<uint64_t>() < 32
+                         : it->is_number_integer() ? it->get<int64_t>() >= 0 && it->get<int64_t>() < 32
+                                                   : false;
+    if (inRange) {
+      go.setLayer(static_cast<int>(it->get<int64_t>()));
     } else if (it->is_string()) {
       int layer = engine_.layers().indexOf(it->get<std::string>());
       if (layer >= 0)
@@ -90,6 +97,16 @@ GameObject* ObjectBuilder::buildObject(const json& j, Transform* parent,
     report_.error(path, "objects nest deeper than 64 levels (a prefab that contains itself?)");
     return nullptr;
   }
+  // Every object of the scene counts, those of prefab instances too: a prefab that includes
+  // another twice per level would otherwise grow without end.
+  if (objectsBuilt_ >= kMaxObjectsPerScene) {
+    if (!budgetReported_) {
+      budgetReported_ = true;
+      report_.error(path, fmt::format("the scene makes more than {} objects (prefabs included); the rest are not built",
+                                      kMaxObjectsPerScene));
+    }
+    return nullptr;
+  }
   std::string name = "GameObject";
   if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
   std::string id;
@@ -102,7 +119,7 @@ GameObject* ObjectBuilder::buildObject(const json& j, Transform* parent,
   if (id.empty()) id = idPrefix.empty() ? name : idPrefix + "/" + name;
 
   if (auto it = j.find("prefab"); it != j.end()) {
-    if (!it->is_string()) {
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
       report_.error(path + "/prefab", "expected the path of a prefab file");
       return nullptr;
     }
@@ -110,6 +127,7 @@ GameObject* ObjectBuilder::buildObject(const json& j, Transform* parent,
   }
 
   GameObject* go = engine_.createUnderConstruction(name, scene_, asTemplate_);
+  ++objectsBuilt_;
   if (parent) go->transform().setParent(parent, false);
   if (!scope.emplace(id, go).second)
     report_.warning(path + "/id", fmt::format("the id '{}' is used twice; references get the first", id));
@@ -136,10 +154,23 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, Transform* parent,
                                                std::map<std::string, GameObject*>& scope,
                                                const std::string& id, const std::string& path, int depth) {
   std::string prefabPath = j["prefab"].get<std::string>();
+  // A prefab that includes itself, directly or through others, would expand for ever.
+  if (std::find(prefabStack_.begin(), prefabStack_.end(), prefabPath) != prefabStack_.end()) {
+    std::string chain;
+    for (const std::string& p : prefabStack_) chain += p + " -> ";
+    if (reportedCycles_.insert(prefabPath).second)
+      report_.error(path + "/prefab", fmt::format("the prefab '{}' includes itself ({}{}); it is not built again",
+                                                  prefabPath, chain, prefabPath));
+    return nullptr;
+  }
   const json* prefab = nullptr;
   std::optional<json> loaded;
   if (prefabCache_) {
     if (auto it = prefabCache_->find(prefabPath); it != prefabCache_->end()) prefab = &it->second;
+  }
+  if (prefab && prefab->is_discarded()) {
+    report_.error(path + "/prefab", fmt::format("the prefab '{}' could not be read; the object is skipped", prefabPath));
+    return nullptr;
   }
   if (!prefab) {
     loaded = readJsonFile(AssetDatabase::instance().resolve(prefabPath), prefabPath);
@@ -153,7 +184,9 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, Transform* parent,
   // A prefab file is one object (optionally under "root"); its ids are local to this instance.
   const json& root = prefab->contains("root") ? (*prefab)["root"] : *prefab;
   auto local = std::make_unique<std::map<std::string, GameObject*>>();
+  prefabStack_.push_back(prefabPath);
   GameObject* go = buildObject(root, parent, *local, "", "", depth + 1);
+  prefabStack_.pop_back();
   if (!go) {
     report_.error(path + "/prefab", fmt::format("the prefab '{}' has no usable object", prefabPath));
     return nullptr;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ namespace io_detail {
 
 class ObjectBuilder {
  public:
+  // The most objects one scene (or one prefab file) may make, prefab instances included. The
+  // largest level makes a few thousand.
+  static constexpr int kMaxObjectsPerScene = 20000;
+
   // `prefabFiles`: prefab files already read (by asset path), or nullptr to read them here.
   ObjectBuilder(Engine& engine, Scene* scene, bool asTemplate, LoadReport& report,
                 const std::map<std::string, nlohmann::json>* prefabFiles)
@@ -60,6 +65,10 @@ class ObjectBuilder {
   ValueReader values_;
   const std::map<std::string, json>* prefabCache_;
   std::vector<std::unique_ptr<ObjectScope>> prefabScopes_;
+  std::vector<std::string> prefabStack_;  // the prefab files being expanded, outermost first
+  std::set<std::string> reportedCycles_;
+  int objectsBuilt_ = 0;
+  bool budgetReported_ = false;
 };
 
 }  // namespace io_detail

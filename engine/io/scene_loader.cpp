@@ -94,6 +94,9 @@ std::unique_ptr<PreparedScene> SceneLoader::prepare(const std::string& path,
       for (auto& m : more)
         if (!done.count(m) && todo.insert(m).second) ++total;
       prepared->prefabs.emplace(p, std::move(*pj));
+    } else {
+      // Remembered as unreadable, so that building the scene does not read and report it again.
+      prepared->prefabs.emplace(p, json(json::value_t::discarded));
     }
     ++count;
     progress(static_cast<float>(count) / static_cast<float>(total));
@@ -109,15 +112,10 @@ void SceneLoader::build(PreparedScene& preparedBase, Scene& scene) {
 
 bool SceneLoader::buildFromText(Engine& engine, Scene& scene, std::string_view text,
                                 const std::string& label) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    Log::error("{}: not valid JSON: {}", label, e.what());
-    return false;
-  }
+  std::optional<json> doc = io_detail::parseJsonText(text, label);
+  if (!doc) return false;
   LoadReport report{label};
-  buildInto(engine, scene, doc, report, nullptr);
+  buildInto(engine, scene, *doc, report, nullptr);
   std::vector<GameObject*> roots = scene.rootObjects();
   for (GameObject* go : roots) engine.finishConstruction(*go);
   return true;
@@ -127,12 +125,9 @@ std::unique_ptr<PreparedScene> SceneLoader::prepareFromText(std::string_view tex
   auto prepared = std::make_unique<PreparedJson>();
   prepared->name = label;
   prepared->path = label;
-  try {
-    prepared->scene = json::parse(text);
-  } catch (const json::exception& e) {
-    Log::error("{}: not valid JSON: {}", label, e.what());
-    return nullptr;
-  }
+  std::optional<json> doc = io_detail::parseJsonText(text, label);
+  if (!doc) return nullptr;
+  prepared->scene = std::move(*doc);
   if (!prepared->scene.is_object()) {
     Log::error("{}: /: expected a scene object with \"objects\", got {}; the scene is not loaded", label,
                typeNameOf(prepared->scene));

@@ -1,5 +1,7 @@
 #include "engine/io/value_reader.h"
 
+#include <cstdint>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -53,13 +55,15 @@ bool ValueReader::read(const json& j, const FieldType& type, void* addr, const s
       *static_cast<bool*>(addr) = j.get<bool>();
       return true;
     case FieldKind::Int:
-      if (j.is_number_integer())
-        *static_cast<int*>(addr) = j.get<int>();
-      else if (j.is_number_float() &&
+      // Whole numbers only, and only those an int holds: 4294967296 is not quietly 0.
+      if (j.is_number_integer() && !(j.is_number_unsigned() && j.get<uint64_t>() > INT32_MAX) &&
+          j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX)
+        *static_cast<int*>(addr) = static_cast<int>(j.get<int64_t>());
+      else if (j.is_number_float() && j.get<double>() >= INT32_MIN && j.get<double>() <= INT32_MAX &&
                j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>())))
         *static_cast<int*>(addr) = static_cast<int>(j.get<double>());
       else
-        return fail("a whole number");
+        return fail("a whole number from -2147483648 to 2147483647");
       return true;
     case FieldKind::Float:
       if (!j.is_number()) return fail("a number");
@@ -105,7 +109,15 @@ bool ValueReader::read(const json& j, const FieldType& type, void* addr, const s
       return fail("a colour \"#RRGGBB\" or [r, g, b, a]");
     case FieldKind::Enum:
       if (j.is_number_integer()) {
-        type.setEnum(addr, j.get<int>());
+        // A number must name one of the values: an enum holding anything else would reach every
+        // switch over it unhandled.
+        const int64_t v = j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX ? INT64_MAX : j.get<int64_t>();
+        const int64_t count = type.enumNames ? static_cast<int64_t>(type.enumNames->size()) : INT32_MAX;
+        if (v < 0 || v >= count) {
+          return fail(type.enumNames ? fmt::format("a value number 0..{} or a value name", count - 1)
+                                     : std::string("a value number 0 or more"));
+        }
+        type.setEnum(addr, static_cast<int>(v));
         return true;
       }
       if (j.is_string() && type.enumNames) {

@@ -188,3 +188,11 @@ TEST(InputRecording, AReplayFileThatCannotBeReadLeavesLiveInputWorking) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(InputRecording, ADeviceThatTakesNothingIsReportedAtOnce) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  engine::LogCapture log;
+  engine::InputRecorder recorder;
+  EXPECT_FALSE(recorder.open("/dev/full", false));
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "Input recording: cannot write /dev/full; this run is not recorded"), 1);
+}
