@@ -70,6 +70,7 @@ void InputSystem::beginFrame() {
   std::vector<InputEvent> events = std::move(pending_);
   pending_ = std::move(nextFrame_);
   nextFrame_.clear();
+  if (filter_ && !replay_) filter_(events);
 
   if (replay_) {
     // Only a live quit gets through; everything else comes from the recording.
