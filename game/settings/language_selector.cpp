@@ -102,18 +102,27 @@ void LanguageSelector::OnCountryCode(const std::optional<std::string>& country) 
   auto byCode = langCodeToNativeName.find(code);
   const std::string wanted = lowered(byCode != langCodeToNativeName.end() ? byCode->second : "English");
 
+  // Without a dropdown (the start-up copy on the menu's settings object) the language list
+  // stands in: the dropdown shows the same names in the same order.
   engine::Dropdown* dropdown = languageDropdown.get();
-  int index = -1;
+  std::vector<std::string> names;
   if (dropdown) {
-    for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i)
-      if (lowered(dropdown->options[i].text) == wanted) {
-        index = i;
-        break;
-      }
+    for (const engine::DropdownOption& option : dropdown->options) names.push_back(option.text);
+  } else {
+    for (const engine::Language& language : engine::Localization::languages())
+      names.emplace_back(language.nativeName);
   }
+  int index = -1;
+  for (int i = 0; i < static_cast<int>(names.size()); ++i)
+    if (lowered(names[i]) == wanted) {
+      index = i;
+      break;
+    }
   if (index < 0) return;
-  dropdown->setValueWithoutNotify(index);
-  dropdown->refreshShownValue();
+  if (dropdown) {
+    dropdown->setValueWithoutNotify(index);
+    dropdown->refreshShownValue();
+  }
   engine::Localization::setLanguage(index);
   engine::Prefs::setInt(kLanguageKey, index);
   engine::Prefs::save();
