@@ -71,6 +71,7 @@ void InputSystem::beginFrame() {
   std::vector<InputEvent> events = std::move(pending_);
   pending_ = std::move(nextFrame_);
   nextFrame_.clear();
+  if (filter_ && !replay_) filter_(events);
 
   if (replay_) {
     // Live input was dropped in handleEvent except a quit and the on-screen controls' presses;

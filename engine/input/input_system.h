@@ -15,6 +15,7 @@
 #include "engine/input/input_recording.h"
 #include "engine/input/input_state.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,11 @@ class InputSystem : public EngineSystem {
   void controllerAxis(ControllerAxis axis, float value);
   void focus(bool focused);
 
+  // Rewrites each frame's live events before they are recorded and applied: the player's own
+  // controls (input_remap.h). Replayed events already carry it and are left alone. Empty: none.
+  using EventFilter = std::function<void(std::vector<InputEvent>&)>;
+  void setEventFilter(EventFilter filter) { filter_ = std::move(filter); }
+
  private:
   bool hasPending(InputEventType a, InputEventType b, std::string_view name) const;
   bool passesDuringReplay(const InputEvent& event) const;
@@ -91,6 +97,7 @@ class InputSystem : public EngineSystem {
   std::unique_ptr<InputReplay> replay_;
   bool replayEndLogged_ = false;
   bool fromControls_ = false;
+  EventFilter filter_;
 
   friend class VirtualInput;
 };

@@ -8,12 +8,23 @@
 #include "engine/core/log.h"
 #include "engine/io/asset_database.h"
 #include "engine/net/web_client.h"
+#include "game/settings/language_selector.h"
 
 namespace {
 constexpr const char* kFallbackWarning = "IP lookup failed or timed out. Using system language as fallback.";
 }  // namespace
 
-void GDPRRegion::awake() { Instance = this; }
+void GDPRRegion::awake() {
+  Instance = this;
+  // The language selector's first-launch choice asks this service, while it exists; the
+  // lookup runs as this component's routine and ends with it.
+  LanguageSelector::regionLookup = [](LanguageSelector::CountryHandler handler, float timeoutSeconds) {
+    if (!Instance) return false;
+    Instance->startRoutine(Instance->GetCountryCode(
+        [handler = std::move(handler)](std::string country) { handler(std::move(country)); }, timeoutSeconds));
+    return true;
+  };
+}
 
 std::string GDPRRegion::countryForLanguage(engine::SystemLanguage language) {
   using L = engine::SystemLanguage;

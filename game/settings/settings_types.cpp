@@ -5,9 +5,19 @@
 #include "game/settings/audio_controller.h"
 #include "game/settings/audio_manager.h"
 #include "game/settings/bg_music_manager.h"
+#include "game/settings/controls_panel.h"
+#include "game/settings/controls_settings.h"
+#include "game/settings/fps_display.h"
+#include "game/settings/fps_manager.h"
+#include "game/settings/graphics_script.h"
+#include "game/settings/language_selector.h"
+#include "game/settings/localized_label.h"
+#include "game/settings/menu_navigator.h"
+#include "game/settings/options_menu.h"
 #include "game/settings/sound.h"
 #include "game/settings/trigger_pause_song.h"
 #include "game/settings/trigger_play_song.h"
+#include "game/settings/web_links.h"
 
 void registerAudioManagerTypes() {
   auto& registry = engine::TypeRegistry::instance();
@@ -18,4 +28,19 @@ void registerAudioManagerTypes() {
   registry.add<Trigger_PlaySong, engine::Behaviour>("Trigger_PlaySong");
   registry.add<Trigger_PauseSong, engine::Behaviour>("Trigger_PauseSong");
   registry.add<Sound, engine::Behaviour>("Sound");
+  registerSettingsTypes();
+}
+
+void registerSettingsTypes() {
+  auto& registry = engine::TypeRegistry::instance();
+  registry.add<FpsManager, engine::Behaviour>("FpsManager");
+  registry.add<FPSDisplay, engine::Behaviour>("FPSDisplay");
+  registry.add<GraphicsScript, engine::Behaviour>("GraphicsScript");
+  registry.add<WebLinks, engine::Behaviour>("WebLinks");
+  registry.add<LanguageSelector, engine::Behaviour>("LanguageSelector");
+  registry.add<LocalizedLabel, engine::Behaviour>("LocalizedLabel");
+  registry.add<ControlsSettings, engine::Behaviour>("ControlsSettings");
+  registry.add<ControlsPanel, engine::Behaviour>("ControlsPanel");
+  registry.add<OptionsMenu, engine::Behaviour>("OptionsMenu");
+  registry.add<MenuNavigator, engine::Behaviour>("MenuNavigator");
 }

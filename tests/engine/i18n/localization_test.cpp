@@ -32,6 +32,60 @@ constexpr GameKey kGameKeys[] = {
     {"Get Grenade Key", true},     {"Get Spray Key", true},
 };
 
+// The options, the controls' action names and the menus: short labels, some the same word in
+// several languages ("Pause", "Options"), some with placeholders the panels fill in.
+constexpr const char* kMenuKeys[] = {
+    "settings.title",
+    "settings.tab.graphics",
+    "settings.tab.language",
+    "settings.tab.controls",
+    "settings.close",
+    "settings.graphics.frameRate",
+    "settings.graphics.quality",
+    "settings.graphics.resolution",
+    "settings.graphics.fullScreen",
+    "settings.graphics.windowed",
+    "settings.links.privacy",
+    "settings.language.label",
+    "settings.language.disclaimer",
+    "settings.controls.mouseSensitivity",
+    "settings.controls.invertLook",
+    "settings.controls.sprintToggle",
+    "settings.controls.scopeToggle",
+    "settings.controls.touchSensitivity",
+    "settings.controls.action",
+    "settings.controls.keyboard",
+    "settings.controls.gamepad",
+    "settings.controls.reset",
+    "settings.controls.pressKey",
+    "settings.controls.bound",
+    "settings.controls.conflict",
+    "settings.controls.reserved",
+    "action.forward",
+    "action.back",
+    "action.left",
+    "action.right",
+    "action.sprint",
+    "action.jump",
+    "action.fire",
+    "action.scope",
+    "action.reload",
+    "action.pistol",
+    "action.rifle",
+    "action.sniper",
+    "action.grenade",
+    "action.spray",
+    "action.pause",
+    "menu.newGame",
+    "menu.continue",
+    "menu.options",
+    "menu.training",
+    "menu.quit",
+    "pause.title",
+    "pause.resume",
+    "pause.mainMenu",
+};
+
 int indexOf(std::string_view code) { return engine::Localization::languageIndexForCode(code); }
 
 size_t codePoints(std::string_view utf8) {
@@ -116,6 +170,7 @@ TEST_F(Localization, ACodeFindsItsLanguageWhateverTheLocaleDecoration) {
 TEST_F(Localization, EveryShippedTableHoldsExactlyTheGameKeysTranslated) {
   std::set<std::string> wanted;
   for (const GameKey& k : kGameKeys) wanted.insert(k.key);
+  for (const char* k : kMenuKeys) wanted.insert(k);
 
   for (const Language& language : engine::Localization::languages()) {
     SCOPED_TRACE(language.code);
@@ -144,6 +199,7 @@ TEST_F(Localization, EveryShippedTableHoldsExactlyTheGameKeysTranslated) {
           << text;
       EXPECT_EQ(engine::Localization::replaceCount(text, 3).find('['), std::string::npos) << text;
     }
+    for (const char* k : kMenuKeys) EXPECT_NE(engine::Localization::text(k), k);
     EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
   }
 }
