@@ -16,10 +16,13 @@
 void AdsManager::awake() {
   if (!Instance) {
     Instance = this;
-    // The menus' interstitial requests (Continue, the pause menu's way back) reach this manager.
-    InterstitialAd::Instance = [] {
-      if (Instance) Instance->ShowInterstitial();
-    };
+    // The menus' interstitial requests (Continue, the pause menu's way back) reach this manager,
+    // unless something else already takes them (a test counting them).
+    if (!InterstitialAd::Instance.get()) {
+      InterstitialAd::Instance = [] {
+        if (Instance) Instance->ShowInterstitial();
+      };
+    }
   } else {
     isCopy_ = true;
     engine::Engine::require().destroy(&gameObject());

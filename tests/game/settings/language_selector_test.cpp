@@ -104,7 +104,7 @@ TEST(LanguageSelector, FirstLaunchChoosesFromTheRegionOrTheSystemLanguage) {
     if (c.mode == Region::Mode::Silent) {
       w.world.stepSeconds(2.9f);
       EXPECT_FALSE(Prefs::hasKey("Lan Value")) << "still waiting for the region";
-      w.world.stepSeconds(0.2f);
+      w.world.stepSeconds(0.7f);  // past the timeout and the half second of grace
     }
     if (!c.chosen) {
       EXPECT_FALSE(Prefs::hasKey("Lan Value"));
