@@ -45,7 +45,11 @@ bool GlContext::setSwapInterval(int interval) {
   if (SDL_GL_SetSwapInterval(interval) == 0) return true;
   // Adaptive sync is optional; plain vsync is the sensible fallback.
   if (interval < 0 && SDL_GL_SetSwapInterval(1) == 0) return true;
-  Log::warning("Vertical sync setting {} is not supported: {}", interval, SDL_GetError());
+  // Common on virtual displays and software GL, and harmless (frames are simply not synced):
+  // said once per run, as information.
+  static bool told = false;
+  if (!told) Log::info("Vertical sync setting {} is not supported here: {}", interval, SDL_GetError());
+  told = true;
   return false;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <memory>
 
 namespace {
@@ -20,9 +22,17 @@ engine::Routine loadBehindScreen(int buildIndex, engine::Ref<engine::GameObject>
       engine::SceneManager::instance().loadSceneAsync(buildIndex);
   if (!operation) co_return;
   loadingScreen->setActive(true);
+  const auto& scenes = engine::SceneManager::instance().buildList();
+  const std::string what = buildIndex >= 0 && buildIndex < static_cast<int>(scenes.size())
+                               ? scenes[static_cast<size_t>(buildIndex)].name
+                               : "scene " + std::to_string(buildIndex);
+  int lastPercent = -1;
   while (!operation->isDone()) {
     float progress = loadingBarValue(operation->progress());
-    engine::Log::info("{}", progress);
+    // One line per whole percent reached, saying what is loading.
+    const int percent = static_cast<int>(std::lround(progress * 100.0f));
+    if (percent != lastPercent) engine::Log::info("Loading {}: {}%", what, percent);
+    lastPercent = percent;
     slider->setValue(progress);
     co_await engine::nextFrame();
   }

@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "game/player/character_movement.h"
 #include "game/player/look_components.h"
+#include "game/player/panel_look_release.h"
 
 void registerPlayerTypes() {
   auto& r = engine::TypeRegistry::instance();
@@ -11,4 +12,5 @@ void registerPlayerTypes() {
   r.add<Touch_Input, engine::Behaviour>("Touch_Input");
   r.add<TouchMovement, engine::Behaviour>("TouchMovement");
   r.add<CameraRotator, engine::Behaviour>("CameraRotator");
+  r.add<PanelLookRelease, engine::Behaviour>("PanelLookRelease");
 }

@@ -21,6 +21,7 @@
 #include "game/player/character_movement.h"
 #include "game/settings/audio_manager.h"
 #include "game/weapons/camera_recoil.h"
+#include "game/weapons/gun_flash.h"
 #include "game/weapons/gun_script.h"
 #include "game/weapons/hud_label.h"
 #include "game/weapons/pistol_gun_script.h"
@@ -122,7 +123,10 @@ void HitscanGun<Gun>::Fire() {
   // The sniper's damage is drawn as the shot leaves, whatever it hits.
   if constexpr (Gun::kIsSniper) g.damage = Random::range(95, 112);
   // The flash is only a visual: a gun without one still fires.
-  if (ParticleSystem* flash = g.muzzleFlash.get()) flash->play();
+  if (ParticleSystem* flash = g.muzzleFlash.get()) {
+    flash->play();
+    if (GunFlash* light = flash->getComponent<GunFlash>()) light->Flash();
+  }
   g.currentAmmo -= 1;
   if constexpr (Gun::kIsSniper) startRoutine(Shot_Reload());
 

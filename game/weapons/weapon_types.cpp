@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "game/weapons/camera_recoil.h"
+#include "game/weapons/gun_flash.h"
 #include "game/weapons/gun_script.h"
 #include "game/weapons/pistol_gun_script.h"
 #include "game/weapons/sniper_gun_script.h"
@@ -14,6 +15,7 @@ void registerWeaponTypes() {
   registry.add<PistolGun_Script, engine::Behaviour>("PistolGun_Script");
   registry.add<Gun_Script, engine::Behaviour>("Gun_Script");
   registry.add<SniperGun_Script, engine::Behaviour>("SniperGun_Script");
+  registry.add<GunFlash, engine::Behaviour>("GunFlash");
   registry.add<WeaponController, engine::Behaviour>("WeaponController");
   registry.add<CameraRecoil, engine::Behaviour>("CameraRecoil");
   registry.add<WeaponSway, engine::Behaviour>("WeaponSway");

@@ -10,7 +10,7 @@ constexpr double kTau = 6.283185307179586;
 
 // The first-person arms rig (see assets/anim/README.md): Arms carries the whole view model,
 // Gun/Slide is the pistol slide or the rifle bolt, Gun/Magazine the magazine, Gun/MuzzleFlash the
-// flash shown for a moment per shot, LeftArm the support arm that fetches a fresh magazine.
+// flash (shown by the shot itself, never keyed here), LeftArm the support arm that fetches a fresh magazine.
 const Vec3 kArmsRest{0, 0, 0};
 const Vec3 kLeftArmRest{-0.12, -0.08, 0};
 const Vec3 kSlideRest{0, 0.04, 0};
@@ -52,7 +52,7 @@ void rest(ClipBuilder& c, bool arms = true, bool slide = true, bool magazine = t
     c.active("Arms/Gun/Magazine", {{0, true}});
   }
   if (left) c.keyed("Arms/LeftArm", "position", {{0, kLeftArmRest}});
-  if (flash) c.active("Arms/Gun/MuzzleFlash", {{0, false}});
+  (void)flash;  // the shot itself shows the flash (GunFlash), so no clip keys it
 }
 
 Json idle(double length, double sway, double bob) {
@@ -92,7 +92,6 @@ Json shoot(const Gun& g) {
   c.keyed("Arms", "position", {{0, kArmsRest}, {hit, {0, 0.004, -g.kick}}, {L, kArmsRest}});
   c.keyed("Arms", "rotation", {{0, {0, 0, 0}}, {hit, {-g.climb, 0, 0}}, {L, {0, 0, 0}}});
   c.keyed("Arms/Gun/Slide", "position", {{0, kSlideRest}, {hit, add(kSlideRest, {0, 0, -0.04})}, {L * 0.7, kSlideRest}});
-  c.active("Arms/Gun/MuzzleFlash", {{0, true}, {std::min(0.04, L * 0.4), false}});
   rest(c, false, false, true, true, false);
   return c.json();
 }
@@ -120,7 +119,6 @@ Json reload(double L, bool rack) {
              {L, kSlideRest}});
   else
     c.keyed("Arms/Gun/Slide", "position", {{0, kSlideRest}});
-  c.active("Arms/Gun/MuzzleFlash", {{0, false}});
   return c.json();
 }
 

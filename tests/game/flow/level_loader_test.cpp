@@ -87,7 +87,8 @@ TEST(LevelLoader, ALoadAtEngineProgressNineTwentiethsShowsTheBarAtHalf) {
   EXPECT_TRUE(w.screen()->activeSelf());
   w.world.step(2);  // read during the first frame, seen by the loader in the second
   EXPECT_FLOAT_EQ(w.bar().value(), 0.5f);
-  EXPECT_EQ(w.world.log().count(LogLevel::Info, "0.5"), 1) << "every frame's progress is logged";
+  EXPECT_EQ(w.world.log().count(LogLevel::Info, "Loading Level: 50%"), 1)
+      << "the progress is logged once per percent, with what is loading";
 }
 
 TEST(LevelLoader, LoadLevelShowsTheLoadingScreenUntilTheNewSceneReplacesTheOld) {
@@ -99,8 +100,8 @@ TEST(LevelLoader, LoadLevelShowsTheLoadingScreenUntilTheNewSceneReplacesTheOld) 
   ASSERT_TRUE(w.world.stepUntil([&] { return w.world.engine().activeScene().name() == "Level"; }, 1.0f));
   EXPECT_TRUE(w.world.find("LevelMarker"));
   EXPECT_FALSE(LevelLoader::Instance) << "the loader went with its scene";
-  EXPECT_GE(w.world.log().count(LogLevel::Info, "0"), 1);
-  EXPECT_EQ(w.world.log().count(LogLevel::Info, "1"), 1) << "the bar was full before the switch";
+  EXPECT_EQ(w.world.log().count(LogLevel::Info, "Loading Level: 0%"), 1);
+  EXPECT_EQ(w.world.log().count(LogLevel::Info, "Loading Level: 100%"), 1) << "the bar was full before the switch";
 }
 
 TEST(LevelLoader, LoadSceneLoadsTheDesignersSceneIndex) {
