@@ -32,7 +32,9 @@ class SoundStartedListeners {
     entries_.push_back({next_, std::move(fn)});
     return next_++;
   }
-  void remove(int token) { std::erase_if(entries_, [token](const Entry& e) { return e.token == token; }); }
+  void remove(int token) {
+    std::erase_if(entries_, [token](const Entry& e) { return e.token == token; });
+  }
   void notify(const SoundStarted& s) const {
     // A copy, so a listener that removes itself during the call does not upset the loop.
     std::vector<Entry> now = entries_;

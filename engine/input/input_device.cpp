@@ -8,9 +8,12 @@ namespace engine {
 
 const char* inputDeviceName(InputDevice device) {
   switch (device) {
-    case InputDevice::KeyboardMouse: return "KeyboardMouse";
-    case InputDevice::Touch: return "Touch";
-    case InputDevice::Gamepad: return "Gamepad";
+    case InputDevice::KeyboardMouse:
+      return "KeyboardMouse";
+    case InputDevice::Touch:
+      return "Touch";
+    case InputDevice::Gamepad:
+      return "Gamepad";
   }
   return "KeyboardMouse";
 }

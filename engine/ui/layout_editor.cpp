@@ -90,9 +90,7 @@ int LayoutEditor::tileAt(Vector2 point) const {
   return -1;
 }
 
-void LayoutEditor::Select(int index) {
-  selected_ = index >= 0 && index < layout_.count() ? index : -1;
-}
+void LayoutEditor::Select(int index) { selected_ = index >= 0 && index < layout_.count() ? index : -1; }
 
 void LayoutEditor::onPointerDown(const PointerEvent& e) {
   if (pointerId_) return;  // one finger edits at a time

@@ -90,8 +90,8 @@ class LayoutEditor : public Graphic, public PointerHandler {
   int selected_ = -1;
   int dragIndex_ = -1;
   std::optional<int> pointerId_;
-  Vector2 grabOffset_;   // tile centre minus the finger, canvas units
-  Vector2 dragCentre_;   // where the dragged tile is drawn
+  Vector2 grabOffset_;  // tile centre minus the finger, canvas units
+  Vector2 dragCentre_;  // where the dragged tile is drawn
   bool dragRefused_ = false;
   int refusedIndex_ = -1;
   double refusedUntil_ = -1.0;

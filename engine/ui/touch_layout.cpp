@@ -101,8 +101,9 @@ std::optional<TouchLayout> TouchLayout::fromJsonText(std::string_view text, cons
                 c["path"].is_string() && readVec2(c, "anchor", t.anchor) &&
                 readVec2(c, "position", t.position) && readVec2(c, "size", t.size);
     if (!good || t.size.x <= 0.0f || t.size.y <= 0.0f) {
-      Log::error("Touch layout {}: controls[{}] needs a name, a path, an anchor, a position and a positive size",
-                 label, i);
+      Log::error(
+          "Touch layout {}: controls[{}] needs a name, a path, an anchor, a position and a positive size",
+          label, i);
       return std::nullopt;
     }
     t.name = c["name"].get<std::string>();
@@ -216,9 +217,10 @@ void TouchLayout::load() {
     float x, y, w, h, a;
     if (!(in >> x >> y >> w >> h >> a) || !std::isfinite(x) || !std::isfinite(y) || !(w > 0.0f) ||
         !(h > 0.0f) || !std::isfinite(a)) {
-      Log::warning("Touch layout: the stored value of \"{}\" is not \"x y width height opacity\"; the "
-                   "default place is used (reset the layout in the options to clear it)",
-                   key);
+      Log::warning(
+          "Touch layout: the stored value of \"{}\" is not \"x y width height opacity\"; the "
+          "default place is used (reset the layout in the options to clear it)",
+          key);
       continue;
     }
     c.position = {x, y};

@@ -55,9 +55,9 @@ struct LayoutCheck {
 struct TouchLayoutRules {
   Vector2 referenceResolution{1920.0f, 1080.0f};
   float matchWidthOrHeight = 0.5f;
-  float gridStep = 20.0f;                // canvas units
-  Vector2 bannerSize{748.0f, 110.0f};    // the 728×90 banner and a margin, at the top centre
-  float minScale = 0.6f;                 // of the default size
+  float gridStep = 20.0f;              // canvas units
+  Vector2 bannerSize{748.0f, 110.0f};  // the 728×90 banner and a margin, at the top centre
+  float minScale = 0.6f;               // of the default size
   float maxScale = 1.6f;
   float minOpacity = 0.2f;
 };

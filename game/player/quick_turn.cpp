@@ -25,30 +25,34 @@ bool QuickTurnSwipe::feed(std::span<const Touch> touches, float halfWidth, doubl
       continue;
     }
     if (!finger_) continue;
-    Track& f = *finger_;
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+    if (t.phase == TouchPhase::Canceled) {
       finger_.reset();
       continue;
     }
-    if (f.done) continue;
-    if (now - f.startTime > maxSeconds) {
-      f.done = true;  // too slow: a look, not a gesture
-      continue;
-    }
-    float down = f.start.y - t.position.y;  // y grows upwards
-    f.deepest = std::max(f.deepest, down);
-    f.maxSide = std::max(f.maxSide, std::fabs(t.position.x - f.start.x));
-    if (f.deepest < minDepth) continue;
-    if (f.maxSide > f.deepest * maxDrift) {
-      f.done = true;  // a diagonal or sideways drag
-      continue;
-    }
-    if (f.deepest - down >= f.deepest * returnShare) {
-      f.done = true;
-      recognised = true;
-    }
+    // The lift's own position still counts: a fast swipe may end on its way back.
+    recognised |= step(*finger_, t.position, now);
+    if (t.phase == TouchPhase::Ended) finger_.reset();
   }
   return recognised;
+}
+
+bool QuickTurnSwipe::step(Track& f, Vector2 position, double now) const {
+  if (f.done) return false;
+  if (now - f.startTime > maxSeconds) {
+    f.done = true;  // too slow: a look, not a gesture
+    return false;
+  }
+  float down = f.start.y - position.y;  // y grows upwards
+  f.deepest = std::max(f.deepest, down);
+  f.maxSide = std::max(f.maxSide, std::fabs(position.x - f.start.x));
+  if (f.deepest < minDepth) return false;
+  if (f.maxSide > f.deepest * maxDrift) {
+    f.done = true;  // a diagonal or sideways drag
+    return false;
+  }
+  if (f.deepest - down < f.deepest * returnShare) return false;
+  f.done = true;
+  return true;
 }
 
 void QuickTurn::reflect(TypeBuilder<QuickTurn>& t) {
@@ -60,8 +64,10 @@ void QuickTurn::reflect(TypeBuilder<QuickTurn>& t) {
 
 void QuickTurn::start() {
   std::string name = keyName.empty() ? AccessibilitySettings::quickTurnKey() : keyName;
-  if (auto k = keyFromName(name)) key_ = *k;
-  else Log::warning("QuickTurn on '{}': no key is named \"{}\"; Q turns instead", gameObject().name(), name);
+  if (auto k = keyFromName(name))
+    key_ = *k;
+  else
+    Log::warning("QuickTurn on '{}': no key is named \"{}\"; Q turns instead", gameObject().name(), name);
 }
 
 bool QuickTurn::SetKey(std::string name) {
@@ -91,7 +97,8 @@ void QuickTurn::update() {
   const bool mobile = Device_Manager::isMobilePlatform();
   if (mobile) {
     swipe.minDepth = std::max(40.0f, static_cast<float>(Screen::height()) * 0.08f);
-    if (swipe.feed(Input::touches(), static_cast<float>(Screen::width()) * 0.5f, Time::timeAsDouble())) Turn();
+    if (swipe.feed(Input::touches(), static_cast<float>(Screen::width()) * 0.5f, Time::timeAsDouble()))
+      Turn();
   } else if (Input::getKeyDown(key_)) {
     Turn();
   }

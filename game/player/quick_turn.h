@@ -26,7 +26,7 @@
 // in any direction, a slow dip and a swipe on the movement half are not the gesture.
 class QuickTurnSwipe {
  public:
-  float minDepth = 80.0f;      // pixels; QuickTurn sets it from the screen height
+  float minDepth = 80.0f;  // pixels; QuickTurn sets it from the screen height
   float returnShare = 0.7f;
   float maxDrift = 0.6f;
   float maxSeconds = 0.35f;
@@ -40,10 +40,11 @@ class QuickTurnSwipe {
     int fingerId = 0;
     engine::Vector2 start;
     double startTime = 0.0;
-    float deepest = 0.0f;   // largest downward travel so far, pixels
-    float maxSide = 0.0f;   // largest sideways travel so far
-    bool done = false;      // recognised or ruled out: wait for the finger to lift
+    float deepest = 0.0f;  // largest downward travel so far, pixels
+    float maxSide = 0.0f;  // largest sideways travel so far
+    bool done = false;     // recognised or ruled out: wait for the finger to lift
   };
+  bool step(Track& f, engine::Vector2 position, double now) const;
   std::optional<Track> finger_;
 };
 

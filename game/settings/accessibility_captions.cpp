@@ -59,7 +59,8 @@ void Captions::onEnable() {
 
 void Captions::onDisable() {
   if (listenerToken_ == 0) return;
-  if (auto* audio = Engine::require().system<AudioSystem>()) audio->removeSoundStartedListener(listenerToken_);
+  if (auto* audio = Engine::require().system<AudioSystem>())
+    audio->removeSoundStartedListener(listenerToken_);
   listenerToken_ = 0;
 }
 
@@ -91,8 +92,9 @@ bool Captions::inSight(const Vector3& position, const GameObject* source) const 
                         QueryTriggerInteraction::Ignore))
     return true;
   Transform* hitT = hit.transform();
-  if (source && hitT && (hitT == &source->transform() || hitT->isChildOf(source->transform()) ||
-                         source->transform().isChildOf(*hitT)))
+  if (source && hitT &&
+      (hitT == &source->transform() || hitT->isChildOf(source->transform()) ||
+       source->transform().isChildOf(*hitT)))
     return true;
   return false;
 }
@@ -114,11 +116,19 @@ std::string Captions::sideOf(const Vector3& position) const {
 void Captions::onSound(const SoundStarted& s) {
   if (!enabledNow() || !isActiveAndEnabled()) return;
   const Rule* rule = nullptr;
-  for (const Rule& r : rules_)
-    if (s.clip.compare(0, r.clipPrefix.size(), r.clipPrefix) == 0) {
+  // Clips loaded from assets are named by their file ("enemy_roar_1"), clips made in code by
+  // whatever their maker chose: a rule's prefix matches with or without its folder.
+  auto startsWith = [](std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+  };
+  for (const Rule& r : rules_) {
+    std::string_view prefix = r.clipPrefix;
+    std::string_view file = prefix.substr(prefix.find_last_of('/') + 1);
+    if (startsWith(s.clip, prefix) || startsWith(s.clip, file)) {
       rule = &r;
       break;
     }
+  }
   if (!rule) return;
   const bool positioned = s.spatialBlend > 0.0f;
   if (rule->outOfSightOnly && positioned && inSight(s.position, s.source)) return;

@@ -36,9 +36,9 @@ void TextSize::Apply() {
   const float scale = scaleNow();
   for (Text* text : Engine::require().findObjectsOfType<Text>(true)) {
     RectTransform* rt = text->gameObject().getComponent<RectTransform>();
-    auto [it, fresh] = bases_.try_emplace(
-        text->instanceId(),
-        Base{text->fontSize, text->maxSize, rt ? rt->sizeDelta : Vector2{}, rt ? rt->anchoredPosition : Vector2{}});
+    auto [it, fresh] = bases_.try_emplace(text->instanceId(),
+                                          Base{text->fontSize, text->maxSize, rt ? rt->sizeDelta : Vector2{},
+                                               rt ? rt->anchoredPosition : Vector2{}});
     applyTo(*text, it->second, scale);
   }
 }
@@ -57,9 +57,13 @@ void TextSize::applyTo(Text& text, const Base& base, float scale) {
   const float px = canvas->scaleFor(Screen::width(), Screen::height());
   Rect r = rt->screenBounds();
   Vector2 shift;
-  if (r.x < 0.0f) shift.x = -r.x;
-  else if (r.x + r.width > static_cast<float>(Screen::width())) shift.x = Screen::width() - (r.x + r.width);
-  if (r.y < 0.0f) shift.y = -r.y;
-  else if (r.y + r.height > static_cast<float>(Screen::height())) shift.y = Screen::height() - (r.y + r.height);
+  if (r.x < 0.0f)
+    shift.x = -r.x;
+  else if (r.x + r.width > static_cast<float>(Screen::width()))
+    shift.x = Screen::width() - (r.x + r.width);
+  if (r.y < 0.0f)
+    shift.y = -r.y;
+  else if (r.y + r.height > static_cast<float>(Screen::height()))
+    shift.y = Screen::height() - (r.y + r.height);
   if (shift.x != 0.0f || shift.y != 0.0f) rt->anchoredPosition = base.position + shift / px;
 }

@@ -2,8 +2,8 @@
 
 #include "engine/core/asset_root.h"
 #include "engine/core/reflection.h"
-#include "engine/ui/image.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/image.h"
 #include "ui_test_world.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "engine/core/asset_root.h"
 #include "engine/core/reflection.h"
-#include "engine/ui/image.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/image.h"
 #include "ui_test_world.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +76,10 @@ TEST(TouchLayout, RefusesPlacesOnTheBannerOnAnotherControlOrOffTheScreen) {
     LayoutCheck got = l.tryMove(reload, c.centre, kCanvas, false);
     EXPECT_EQ(got.conflict, c.expected);
     if (c.other) EXPECT_EQ(got.other, l.indexOf(c.other));
-    if (c.expected == LayoutConflict::None) EXPECT_NE(l.controls()[reload], before);
-    else EXPECT_EQ(l.controls()[reload], before) << "a refused move leaves the control where it was";
+    if (c.expected == LayoutConflict::None)
+      EXPECT_NE(l.controls()[reload], before);
+    else
+      EXPECT_EQ(l.controls()[reload], before) << "a refused move leaves the control where it was";
   }
 }
 
@@ -128,7 +130,8 @@ TEST(TouchLayout, TheDefaultLayoutFitsEveryScreenShapeWeShipFor) {
 
 TEST(TouchLayout, ABrokenFileIsRefusedWithItsEntryNamed) {
   UiWorld ui(true);
-  EXPECT_FALSE(TouchLayout::fromJsonText(R"({"controls": [{"name": "Fire", "path": "Mobile/Fire"}]})", "t.json"));
+  EXPECT_FALSE(
+      TouchLayout::fromJsonText(R"({"controls": [{"name": "Fire", "path": "Mobile/Fire"}]})", "t.json"));
   EXPECT_EQ(ui.world.log().countContaining("t.json: controls[0]"), 1);
   EXPECT_FALSE(TouchLayout::fromJsonText(
       R"({"controls": [{"name": "A", "path": "a", "anchor": [0,0], "position": [50,50], "size": [10,10]},
