@@ -7,6 +7,7 @@
 #include "game/mission/mission_types.h"
 #include "game/player/player_health_types.h"
 #include "game/player/player_types.h"
+#include "game/settings/accessibility_types.h"
 #include "game/settings/settings_types.h"
 #include "game/shop/shop_types.h"
 #include "game/weapons/weapon_types.h"
@@ -24,4 +25,5 @@ void registerGameTypes() {
   registerArsenalTypes();
   registerDeviceTypes();
   registerMissionTypes();
+  registerAccessibilityTypes();
 }

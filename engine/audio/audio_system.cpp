@@ -189,7 +189,15 @@ void AudioSystem::startVoice(AudioSource& source, Voice voice) {
                  .gameTime = engine_.time().time,
                  .frame = engine_.time().frameCount};
   backend_->start(info, voice.sent, voice.position);
+  const bool loop = !voice.oneShot && source.loop;
+  std::string clipName = voice.clip ? voice.clip->name() : std::string{};
   source.voices_.push_back(std::move(voice));
+  if (!soundStarted_.empty())
+    soundStarted_.notify({.clip = std::move(clipName),
+                          .source = &source.gameObject(),
+                          .position = info.position,
+                          .spatialBlend = source.spatialBlend,
+                          .loop = loop});
 }
 
 void AudioSystem::stopAll(AudioSource& source) {

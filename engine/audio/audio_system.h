@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_backend.h"
+#include "engine/audio/sound_started.h"
 #include "engine/core/engine_system.h"
 #include "engine/math/quaternion.h"
 
@@ -62,6 +63,10 @@ class AudioSystem final : public EngineSystem {
   // What the null device is playing now, in start order (empty on an OpenAL device).
   std::vector<SoundingVoice> sounding() const;
 
+  // Listeners told about every sound as it starts (see sound_started.h); the token removes one.
+  int onSoundStarted(SoundStartedListeners::Fn fn) { return soundStarted_.add(std::move(fn)); }
+  void removeSoundStartedListener(int token) { soundStarted_.remove(token); }
+
   AudioListener* activeListener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
 
  private:
@@ -95,6 +100,7 @@ class AudioSystem final : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   NullAudioBackend* recorder_ = nullptr;  // backend_ when it records
   bool fellBack_ = false;
+  SoundStartedListeners soundStarted_;
   uint64_t nextVoiceId_ = 1;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;  // enable order; the last one hears

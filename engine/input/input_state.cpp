@@ -391,14 +391,18 @@ std::optional<float> InputState::axis(std::string_view name, float dt) const {
   }
   if (name == "Mouse X")
     return largest(mouseDelta_.x * kMouseAxisScale +
-                       controllerAxes_[axisIndex(ControllerAxis::RightX)] * kStickLookRate * dt,
+                       controllerAxes_[axisIndex(ControllerAxis::RightX)] * kStickLookRate * stickLookScale_ * dt,
                    v);
   if (name == "Mouse Y")
     return largest(mouseDelta_.y * kMouseAxisScale +
-                       controllerAxes_[axisIndex(ControllerAxis::RightY)] * kStickLookRate * dt,
+                       controllerAxes_[axisIndex(ControllerAxis::RightY)] * kStickLookRate * stickLookScale_ * dt,
                    v);
   if (name == "Mouse ScrollWheel") return largest(scroll_.y * kMouseAxisScale, v);
   return virt;
+}
+
+void InputState::setStickLookScale(float scale) {
+  stickLookScale_ = std::isfinite(scale) ? std::clamp(scale, 0.0f, 1.0f) : 1.0f;
 }
 
 std::optional<float> InputState::axisRaw(std::string_view name, float dt) const {

@@ -114,6 +114,10 @@ class InputState {
   bool quitRequested() const { return quitRequested_; }
   bool focused() const { return focused_; }
 
+  // Multiplier on the right stick's part of "Mouse X"/"Mouse Y" (the aim slowdown); 0..1.
+  void setStickLookScale(float scale);
+  float stickLookScale() const { return stickLookScale_; }
+
   // Built-in names, for tools and error messages.
   static std::vector<std::string> axisNames();
   static std::vector<std::string> buttonNames();
@@ -161,6 +165,7 @@ class InputState {
 
   std::array<float, static_cast<int>(ControllerAxis::Count)> controllerAxes_{};
   std::array<bool, static_cast<int>(ControllerButton::Count)> controllerButtons_{};
+  float stickLookScale_ = 1.0f;
   bool rightTriggerHeld_ = false;
   bool leftTriggerHeld_ = false;
 

@@ -106,6 +106,7 @@ void InputSystem::beginFrame() {
                             .screenHeight = Screen::height(),
                             .mobile = mobile_};
   state_.beginFrame(events, context);
+  lastDevice_ = lastDeviceAfter(events, lastDevice_, mobile_);
 
   if (auto focus = state_.focusChange()) {
     Application::setFocused(*focus);

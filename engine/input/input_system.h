@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/engine_system.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_recording.h"
 #include "engine/input/input_state.h"
@@ -49,6 +50,12 @@ class InputSystem : public EngineSystem {
   // Number of the frame being played: 1 in the first frame, 0 before it.
   uint64_t frame() const { return frame_; }
   bool mobile() const { return mobile_; }
+  // The device the player used last, up to and including this frame's events.
+  InputDevice lastDevice() const { return lastDevice_; }
+  // Multiplier on the right stick's share of the look axes (1 by default); the aim slowdown
+  // lowers it while an enemy is under the crosshair. The mouse is never slowed.
+  void setStickLookScale(float scale) { state_.setStickLookScale(scale); }
+  float stickLookScale() const { return state_.stickLookScale(); }
   bool recording() const { return recorder_.isOpen(); }
   bool replaying() const { return replay_ != nullptr; }
   // Real duration of the current frame (the engine's unscaled frame time).
@@ -88,6 +95,7 @@ class InputSystem : public EngineSystem {
   Engine& engine_;
   InputConfig config_;
   bool mobile_ = false;
+  InputDevice lastDevice_ = InputDevice::KeyboardMouse;
   InputState state_;
   std::vector<InputEvent> pending_;
   std::vector<InputEvent> nextFrame_;  // the releases of press() and click()

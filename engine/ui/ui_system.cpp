@@ -1,3 +1,4 @@
+#include "engine/ui/layout_editor.h"
 #include "engine/ui/ui_system.h"
 
 #include "engine/core/engine.h"
@@ -140,6 +141,7 @@ void registerUiTypes() {
   r.add<VirtualButton, Component>("VirtualButton");
   r.add<MobileOnly, Component>("MobileOnly");
   r.add<WorldLabel, Behaviour>("WorldLabel");
+  r.add<LayoutEditor, Graphic>("LayoutEditor");
 }
 
 }  // namespace engine

@@ -1,0 +1,22 @@
+#include "game/settings/accessibility_types.h"
+
+#include "engine/core/reflection.h"
+#include "game/player/quick_turn.h"
+#include "game/settings/accessibility_captions.h"
+#include "game/settings/accessibility_options.h"
+#include "game/settings/accessibility_text_size.h"
+#include "game/settings/aim_slowdown.h"
+#include "game/settings/button_hint.h"
+#include "game/settings/localized_label.h"
+#include "game/settings/touch_layout_applier.h"
+
+void registerAccessibilityTypes() {
+  auto& registry = engine::TypeRegistry::instance();
+  registry.add<Captions, engine::Behaviour>("Captions");
+  registry.add<TextSize, engine::Behaviour>("TextSize");
+  registry.add<AimSlowdown, engine::Behaviour>("AimSlowdown");
+  registry.add<ButtonHint, engine::Behaviour>("ButtonHint");
+  registry.add<TouchLayoutApplier, engine::Behaviour>("TouchLayoutApplier");
+  registry.add<AccessibilityOptions, engine::Behaviour>("AccessibilityOptions");
+  registry.add<QuickTurn, engine::Behaviour>("QuickTurn");
+}
