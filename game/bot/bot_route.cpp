@@ -25,8 +25,10 @@ bool BotRoute::plan(const engine::Vector3& from, const engine::Vector3& to) {
     index_ = 1;  // corner 0 is where the bot stands
     return true;
   }
+  // No way on the mesh (or no mesh): the straight line, marked short of the goal.
   corners_ = {from, to};
   index_ = 1;
+  partial_ = engine::NavMesh::isReady();
   return false;
 }
 

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 using engine::Key;
@@ -57,6 +58,7 @@ constexpr float kAimHeight = 1.15f;  // metres above an enemy's feet when it has
 constexpr float kReplanSeconds = 1.0f;
 constexpr float kDeadClickDelay = 1.0f;  // unscaled seconds on the game-over screen before a click
 constexpr float kExitSettleSeconds = 5.0f;
+constexpr float kSwitchMemory = 25.0f;  // seconds a stepped-on switch keeps its wall down, near enough
 // The view ignores the player's own layer; everything else (walls, crates, hostages) blocks it.
 constexpr int kSightMask = engine::Physics::kDefaultRaycastLayers & ~(1 << 8);
 
@@ -282,6 +284,8 @@ void PlayerBot::play() {
   lastHealth_ = manager.currentPlayerHealth;
 
   look(camPos);
+  for (auto* sw : engine::findObjectsOfType<DoorTriggerOpen>())
+    if (bot::flatDistance(pos, sw->transform().position()) < 0.7f) switchUsedAt_ = now;
   const Foe* foe = nullptr;
   for (const Foe& f : foes_)
     if (!foe || f.distance < foe->distance) foe = &f;
@@ -298,7 +302,7 @@ void PlayerBot::play() {
   const GunView gun = gunView(wc, WeaponController::currentWeaponIndex);
 
   bool moving = moveDir.sqrMagnitude() > 0.0f;
-  if (waitingSince_ >= 0.0f) moving = false;
+  if (door_ == Door::Waiting) moving = false;
 
   // Where to look: the grenade's arc, an enemy, where a hit came from, or the way ahead.
   bool aimed = false;
@@ -335,6 +339,13 @@ void PlayerBot::play() {
   }
   if (!(now < unstickUntil_) && moving == false) stuck_.reset();
 
+  if (std::getenv("HOLLOWRUN_BOT_TRACE") &&
+      static_cast<int>(now * 2) != static_cast<int>((now - engine::Time::deltaTime()) * 2))
+    engine::Log::info(
+        "trace t={:.1f} pos=({:.1f},{:.1f}) goal={} foes={} hp={:.0f} moving={} next=({:.1f},{:.1f}) "
+        "yaw={:.0f} aim={} stuck={} corners={}",
+        now, pos.x, pos.z, goal, foes_.size(), manager.currentPlayerHealth, moving, target.x, target.z,
+        bot::yawOf(body.forward()), int(aim_), stuckCount_, route_.corners().size());
   const bool calm = now - lastFoeTime_ > 2.0f && grenadeUntil_ < 0.0f;
   walk(body.position(), moving ? moveDir : Vector3{}, calm && moving);
   if (!tryGrenade(camPos)) handleGuns(foe, aimed);
@@ -404,32 +415,19 @@ void PlayerBot::planTo(const Vector3& pos, const Vector3& target, const std::str
   goalPoint_ = target;
   route_.plan(pos, target);
   lastPlan_ = gameTime;
+  // No way on the mesh: perhaps a wall a switch lowers, or a gate, stands between.
+  if (route_.partial() && door_ == Door::None && bridgeFor(pos, target)) {
+    door_ = Door::Approach;
+    engine::Log::info("Bot: a wall stands between; going to ({:.1f}, {:.1f}) to get past it", nearSide_.x,
+                      nearSide_.z);
+  }
 }
 
 void PlayerBot::chooseGoal(const Vector3& pos) {
   PlayerManager& manager = *manager_;
   const float now = gameTime;
 
-  // A wall a switch lowers: wait for it, and give up waiting after a while.
-  if (waitingSince_ >= 0.0f) {
-    route_.plan(pos, goalPoint_);
-    if (!route_.partial() || now - waitingSince_ > 30.0f) {
-      waitingSince_ = -1.0f;
-      lastPlan_ = now;
-    } else {
-      goal = "wait door";
-      return;
-    }
-  }
-  if (goalName_ == "switch") {
-    if (route_.arrived(pos, 0.5f)) {
-      switchUsedAt_ = now;
-      goalName_.clear();
-    } else {
-      planTo(pos, goalPoint_, "switch");
-      return;
-    }
-  }
+  if (doorStep(pos)) return;
 
   // After the fourth rescue: the route line on the floor leads to the exit.
   if (manager.Hostages >= HostageDetect::kRequiredHostages) {
@@ -501,14 +499,100 @@ void PlayerBot::chooseGoal(const Vector3& pos) {
   }
   planTo(pos, pick, "hostage");
   lastPlan_ = now;
+}
 
-  // The way is shut short of the goal: a floor switch somewhere lowers the wall.
-  Vector3 switchPos;
-  if (route_.partial() && now - switchUsedAt_ > 20.0f && doorSwitchFor(pos, switchPos)) {
-    planTo(pos, switchPos, "switch");
-  } else if (route_.partial() && now - switchUsedAt_ <= 20.0f && route_.arrived(pos, 1.0f)) {
-    waitingSince_ = now;
+bool PlayerBot::doorStep(const Vector3& pos) {
+  const float now = gameTime;
+  switch (door_) {
+    case Door::None:
+      return false;
+    case Door::Approach:
+      if (bot::flatDistance(pos, nearSide_) > 0.8f) {
+        planTo(pos, nearSide_, "door");
+        return true;
+      }
+      // At the wall: step on its switch unless one was used lately, else wait for it.
+      if (Vector3 switchPos; now - switchUsedAt_ > kSwitchMemory && doorSwitchFor(pos, switchPos)) {
+        door_ = Door::ToSwitch;
+        planTo(pos, switchPos, "switch");
+        return true;
+      }
+      door_ = Door::Waiting;
+      waitingSince_ = now;
+      goal = goalName_ = "wait door";
+      return true;
+    case Door::ToSwitch:
+      if (now - switchUsedAt_ < 0.5f) {  // stepped on it: back to the wall
+        door_ = Door::Approach;
+        planTo(pos, nearSide_, "door");
+        return true;
+      }
+      planTo(pos, goalPoint_, "switch");
+      return true;
+    case Door::Waiting:
+      if (wayClear(pos, crossDir_)) {
+        door_ = Door::Crossing;
+        waitingSince_ = now;
+        goal = goalName_ = "cross";
+        route_.follow({pos, crossTarget_}, crossTarget_);
+        return true;
+      }
+      if (now - waitingSince_ > 30.0f) {  // it is not opening: start afresh
+        door_ = Door::None;
+        goalName_.clear();
+        lastPlan_ = -100.0f;
+        return false;
+      }
+      return true;
+    case Door::Crossing:
+      if (bot::flatDistance(pos, crossTarget_) < 0.8f || now - waitingSince_ > 5.0f) {
+        door_ = Door::None;
+        goalName_.clear();
+        lastPlan_ = -100.0f;
+        return false;
+      }
+      return true;
   }
+  return false;
+}
+
+bool PlayerBot::bridgeFor(const Vector3& pos, const Vector3& target) {
+  // Every wall a switch lowers and every gate: is it the one wall between here and there?
+  float best = std::numeric_limits<float>::max();
+  bool found = false;
+  bot::BotRoute toWall, beyond;
+  auto consider = [&](engine::Animator* a) {
+    if (!a) return;
+    const Vector3 c = a->transform().position();
+    const Vector3 n = flat(a->transform().forward()).normalized();
+    for (float side : {1.0f, -1.0f}) {
+      Vector3 nearP = c - n * (side * 1.6f);
+      Vector3 farP = c + n * (side * 1.6f);
+      nearP.y = farP.y = pos.y;
+      if (!toWall.plan(pos, nearP) || toWall.partial() || !beyond.plan(farP, target) || beyond.partial())
+        continue;
+      float cost = toWall.remaining(pos) + beyond.remaining(farP);
+      if (cost < best) {
+        best = cost;
+        nearSide_ = nearP;
+        crossTarget_ = farP;
+        found = true;
+      }
+    }
+  };
+  for (auto* s : engine::findObjectsOfType<DoorTriggerOpen>()) consider(s->doorAnim.get());
+  for (auto* g : engine::findObjectsOfType<GateOpening>()) consider(g->Gate.get());
+  if (found) crossDir_ = flat(crossTarget_ - nearSide_).normalized();
+  return found;
+}
+
+bool PlayerBot::wayClear(const Vector3& pos, const Vector3& dir) const {
+  engine::RaycastHit hit;
+  for (float h : {0.3f, 1.0f, 1.7f})
+    if (engine::Physics::raycast(pos + Vector3{0, h, 0}, dir, hit, 3.0f, kSightMask,
+                                 engine::QueryTriggerInteraction::Ignore))
+      return false;
+  return true;
 }
 
 bool PlayerBot::doorSwitchFor(const Vector3& pos, Vector3& switchPos) {
@@ -561,30 +645,6 @@ void PlayerBot::unstick(const Vector3& pos) {
   unstickKey_ = coin(rng_) ? Key::A : Key::D;
   unstickUntil_ = gameTime + 0.5f;
   input_->press(Key::Space);
-  // A wall a switch lowers may be what stops us.
-  Vector3 switchPos;
-  if (stuckCount_ >= 3 && gameTime - switchUsedAt_ > 20.0f && doorSwitchFor(pos, switchPos)) {
-    bool doorAhead = false;
-    engine::RaycastHit hit;
-    Vector3 fwd = flat(manager_->transform().forward()).normalized();
-    if (engine::Physics::raycast(pos + Vector3{0, 1.0f, 0}, fwd, hit, 2.0f, kSightMask,
-                                 engine::QueryTriggerInteraction::Ignore)) {
-      for (auto* s : engine::findObjectsOfType<DoorTriggerOpen>()) {
-        engine::Animator* a = s->doorAnim.get();
-        if (a && rootOf(hit.gameObject()) == rootOf(&a->gameObject())) doorAhead = true;
-      }
-      for (auto* g : engine::findObjectsOfType<GateOpening>()) {
-        engine::Animator* a = g->Gate.get();
-        if (a && rootOf(hit.gameObject()) == rootOf(&a->gameObject())) {
-          waitingSince_ = gameTime;  // a gate opens for whoever comes near: wait for it
-        }
-      }
-    }
-    if (doorAhead) {
-      planTo(pos, switchPos, "switch");
-      return;
-    }
-  }
   lastPlan_ = -100.0f;  // replan next frame
 }
 
@@ -688,7 +748,7 @@ void PlayerBot::releaseAll() {
   for (int i = 0; i < engine::kKeyCount; ++i) setKey(static_cast<Key>(i), false);
   setFire(false);
   grenadeUntil_ = -1.0f;
-  waitingSince_ = -1.0f;
+  door_ = Door::None;
 }
 
 void PlayerBot::clickAt(const engine::GameObject& button) {

@@ -98,6 +98,9 @@ class PlayerBot : public engine::Behaviour {
   void faceTowards(const engine::Vector3& dir, float gain, float maxStep);
   void planTo(const engine::Vector3& pos, const engine::Vector3& target, const std::string& what);
   bool doorSwitchFor(const engine::Vector3& pos, engine::Vector3& switchPos);
+  bool doorStep(const engine::Vector3& pos);
+  bool bridgeFor(const engine::Vector3& pos, const engine::Vector3& target);
+  bool wayClear(const engine::Vector3& pos, const engine::Vector3& dir) const;
 
   void setKey(engine::Key key, bool down);
   void setFire(bool down);
@@ -142,7 +145,13 @@ class PlayerBot : public engine::Behaviour {
   float lastPlan_ = -100.0f;
   engine::Vector3 goalPoint_;
   std::string goalName_;
-  float waitingSince_ = -1.0f;  // at a wall a switch lowers
+  // A wall a floor switch lowers, or a gate, across the way: the mesh was baked with it shut.
+  enum class Door { None, Approach, ToSwitch, Waiting, Crossing };
+  Door door_ = Door::None;
+  engine::Vector3 nearSide_;
+  engine::Vector3 crossDir_;
+  engine::Vector3 crossTarget_;
+  float waitingSince_ = -1.0f;
   float switchUsedAt_ = -100.0f;
   float lastSwitchKey_ = -10.0f;
   float lastReload_ = -10.0f;
