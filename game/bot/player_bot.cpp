@@ -222,9 +222,8 @@ bool PlayerBot::checkEnd() {
     }
     return true;
   }
-  if (!levelName_.empty() && (scene.buildIndex() != levelIndex_ || scene.name() != levelName_) &&
-      !PlayerManager::Instance.get()) {
-    finish(bot::BotOutcome::Dead);  // the game-over scene, or anything else that is not the level
+  if (!levelName_.empty() && (scene.buildIndex() != levelIndex_ || scene.name() != levelName_)) {
+    finish(bot::BotOutcome::Dead);  // the game-over scene, or any scene but the level
     return true;
   }
   if (gameTime > limit_ || unscaledTime_ > limit_ * 2.0f + 60.0f) {
