@@ -91,6 +91,7 @@ struct BotRun {
       report.kills = bot->kills;
       report.deaths = bot->deaths;
       report.time = bot->gameTime;
+      report.timeLeft = bot->timeLeft;
     }
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 #endif

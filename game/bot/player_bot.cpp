@@ -140,7 +140,8 @@ void PlayerBot::reflect(engine::TypeBuilder<PlayerBot>& t) {
       .field("rescued", &PlayerBot::rescued)
       .field("kills", &PlayerBot::kills)
       .field("deaths", &PlayerBot::deaths)
-      .field("gameTime", &PlayerBot::gameTime);
+      .field("gameTime", &PlayerBot::gameTime)
+      .field("timeLeft", &PlayerBot::timeLeft);
 }
 
 void PlayerBot::lateUpdate() {
@@ -197,7 +198,7 @@ bool PlayerBot::checkEnd() {
     rescued = manager_->Hostages;
     if (auto* shop = engine::findObjectOfType<InGameBUY>()) levelKills_ = shop->killed_Count;
     if (auto* t = engine::findObjectOfType<WinningTimer>()) {
-      levelTimeLeft_ = std::max(0.0f, t->timer);
+      levelTimeLeft_ = timeLeft = std::max(0.0f, t->timer);
       if (t->doOnce && !exitTaken_) {
         finish(bot::BotOutcome::Timeout);
         return true;

@@ -61,6 +61,7 @@ class PlayerBot : public engine::Behaviour {
   int kills = 0;
   int deaths = 0;
   float gameTime = 0.0f;
+  float timeLeft = 0.0f;  // on the level timer
 
   void lateUpdate() override;
 
