@@ -72,6 +72,13 @@ int parseOptions(int argc, char** argv, Options& o) {
   app.add_option("--check-level", o.checkLevel,
                  "Check that a level (build index, name or file) can be finished; prints a report, "
                  "exit code 0 only when every check holds");
+  app.add_flag("--bot", o.bot,
+               "The built-in bot plays the level (rescues, fights, leaves by the exit) and prints "
+               "its result as the last line");
+  app.add_option("--bot-time-limit", o.botTimeLimit,
+                 "Game seconds the bot may use before its run counts as a timeout (0: the level "
+                 "timer plus a minute)")
+      ->check(CLI::Range(0.0f, 86400.0f));
   app.add_flag("--progress", o.progress, "Print progress while running headless");
   try {
     app.parse(argc, argv);

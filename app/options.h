@@ -25,6 +25,8 @@ struct Options {
   bool progress = false;
   std::string dumpState;   // --dump-state FILE: the game's state as JSON after the last frame
   std::string checkLevel;  // --check-level LEVEL: check the level, print the report, exit
+  bool bot = false;        // --bot: the built-in player bot plays the scene
+  float botTimeLimit = 0;  // --bot-time-limit SECONDS of game time (0: the level timer + 60 s)
 };
 
 // Returns -1 to go on, or the exit code (help printed, bad option).

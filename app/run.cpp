@@ -15,7 +15,10 @@
 #include "engine/tools/level_check.h"
 #include "engine/tools/scene_argument.h"
 
+#include "engine/platform/application.h"
+
 #if HOLLOWRUN_HAS_GAME
+#include "game/bot/player_bot.h"
 #include "game/game_types.h"
 #endif
 #if HOLLOWRUN_HAS_WINDOW
@@ -52,6 +55,75 @@ std::filesystem::path defaultDataDir() {
 }
 
 engine::ModuleOptions moduleOptions(const Options& o, const std::filesystem::path& dataDir, bool headless);
+
+// The player bot of a --bot run (nullptr otherwise), and its report when the run ends.
+struct BotRun {
+#if HOLLOWRUN_HAS_GAME
+  PlayerBot* bot = nullptr;
+#endif
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+  bool active() const {
+#if HOLLOWRUN_HAS_GAME
+    return bot != nullptr;
+#else
+    return false;
+#endif
+  }
+  bool finished() const {
+#if HOLLOWRUN_HAS_GAME
+    return bot && bot->finished();
+#else
+    return false;
+#endif
+  }
+#if HOLLOWRUN_HAS_GAME
+  bot::BotReport report;
+  double wall = 0.0;
+#endif
+  // Keeps the bot's report and the wall time before the engine goes.
+  void capture() {
+#if HOLLOWRUN_HAS_GAME
+    if (!bot) return;
+    report = bot->report();
+    if (report.result == bot::BotOutcome::Running) {
+      report.rescued = bot->rescued;  // stopped by --frames or a quit: the figures so far
+      report.kills = bot->kills;
+      report.deaths = bot->deaths;
+      report.time = bot->gameTime;
+      report.timeLeft = bot->timeLeft;
+    }
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+#endif
+  }
+  // The bot's line goes last on stdout; the speed goes to stderr (it is a wall-clock figure).
+  void print() const {
+#if HOLLOWRUN_HAS_GAME
+    if (!bot) return;
+    const bot::BotReport& r = report;
+    std::fprintf(stderr, "bot: %.1f game seconds in %.2f wall seconds (%.1fx real time), %.1f s left on the level timer\n",
+                 r.time, wall, wall > 0 ? r.time / wall : 0.0, r.timeLeft);
+    std::printf("%s\n", r.line().c_str());
+    std::fflush(stdout);
+#endif
+  }
+};
+
+BotRun startBot(engine::Engine& engine, const Options& o) {
+  BotRun run;
+#if HOLLOWRUN_HAS_GAME
+  if (o.bot) {
+    BotConfig config;
+    config.seed = o.seed;
+    config.timeLimit = o.botTimeLimit;
+    run.bot = &PlayerBot::install(engine, config);
+  }
+#else
+  (void)engine;
+  if (o.bot) engine::Log::warning("This build has no game; --bot does nothing");
+#endif
+  return run;
+}
 
 // The log's tail for --dump-state, alive for the whole run.
 engine::LogTail* gLogTail = nullptr;
@@ -122,19 +194,27 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
     engine::uninstallModules(engine);
     return 1;
   }
-  const int frames = o.frames > 0 ? o.frames : 600;
+  BotRun bot = startBot(engine, o);
+  // A bot run lasts until the bot is done (it has its own time limit) unless --frames says less.
+  const int frames = o.frames > 0 ? o.frames : (bot.active() ? 0 : 600);
   const int every = std::max(1, frames / 10);
-  for (int i = 1; i <= frames; ++i) {
+  int played = 0;
+  for (int i = 1; frames == 0 || i <= frames; ++i) {
     engine.tick(o.fixedDt);
+    played = i;
     if (gLogTail) gLogTail->drain();
-    if (o.progress && (i % every == 0 || i == frames))
+    if (o.progress && frames > 0 && (i % every == 0 || i == frames))
       std::fprintf(stderr, "headless: frame %d/%d, scene '%s'\n", i, frames,
                    engine.activeScene().name().c_str());
+    // A quit request (the level loader's Exit, a quit button) ends the run as it does a window's.
+    if (engine::Application::isQuitRequested() || bot.finished()) break;
   }
   size_t objects = engine.objectCount();
   const bool dumped = dumpState(engine, o);
+  bot.capture();
   engine::uninstallModules(engine);
-  std::printf("frames=%d objects=%zu\n", frames, objects);
+  std::printf("frames=%d objects=%zu\n", played, objects);
+  bot.print();
   return dumped ? 0 : 1;
 }
 
@@ -176,6 +256,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
 #endif
 
   int code = 0;
+  BotRun bot = startBot(engine, o);
   if (!startScene(engine, o.scene)) {
     code = 1;
   } else {
@@ -191,7 +272,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
         if (auto ev = engine::toInputEvent(e); ev && input) input->handleEvent(*ev);
       });
       if (window->quitRequested()) engine::Application::quit();
-      if (engine::Application::isQuitRequested()) break;
+      if (engine::Application::isQuitRequested() || bot.finished()) break;
       auto now = Clock::now();
       float dt = fixedStep ? o.fixedDt : std::chrono::duration<float>(now - last).count();
       last = now;
@@ -210,10 +291,12 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
     }
     if (!dumpState(engine, o)) code = 1;
   }
+  bot.capture();
   engine::Cursor::setListener({});
   engine::Application::finishLaunches();
   engine::uninstallModules(engine);
   engine::Screen::setBackend(nullptr);
+  bot.print();
   return code;
 }
 #endif

@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "game/ads/ads_types.h"
+#include "game/bot/bot_types.h"
 #include "game/enemies/enemy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/mission/device_types.h"
@@ -26,4 +27,5 @@ void registerGameTypes() {
   registerDeviceTypes();
   registerMissionTypes();
   registerAccessibilityTypes();
+  registerBotTypes();
 }
