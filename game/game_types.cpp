@@ -10,6 +10,7 @@
 #include "game/shop/shop_types.h"
 #include "game/weapons/weapon_types.h"
 #include "game/weapons/arsenal_types.h"
+#include "game/weapons/range_types.h"
 
 void registerGameTypes() {
   registerPlayerTypes();
@@ -22,4 +23,5 @@ void registerGameTypes() {
   registerAdsTypes();
   registerArsenalTypes();
   registerDeviceTypes();
+  registerRangeTypes();
 }
