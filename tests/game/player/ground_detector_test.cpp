@@ -1,7 +1,7 @@
+#include "game/player/ground_detector.h"
 #include "engine/core/game_object.h"
 #include "engine/terrain/terrain.h"
 #include "game/player/foot_steps.h"
-#include "game/player/ground_detector.h"
 #include "walker_fixture.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +48,15 @@ TEST(GroundDetector, FindsTheHeaviestLayerOnEachSideOfABorderAndInTheFarRows) {
     Vector3 position;
     int layer;
   } cases[] = {
-      {{17.9f, 0, 21}, 0},  // column 3, left of the border
-      {{18.1f, 0, 21}, 1},  // column 4, right of it
-      {{17.9f, 0, 25}, 2},  // row 2: found only when rows count over the map's height
-      {{18.1f, 0, 25}, 3},
-      {{25.9f, 0, 27.9f}, 3},  // last cell
-      {{11, 0, 21}, 1},        // a 0.5 / 0.5 tie keeps the lower layer
+      {{17.9f, 0, 21}, 0},                          // column 3, left of the border
+      {{18.1f, 0, 21}, 1},                          // column 4, right of it
+      {{17.9f, 0, 25}, 2},                          // row 2: found only when rows count over the map's height
+      {{18.1f, 0, 25}, 3}, {{25.9f, 0, 27.9f}, 3},  // last cell
+      {{11, 0, 21}, 1},                             // a 0.5 / 0.5 tie keeps the lower layer
   };
   for (const Case& c : cases)
-    EXPECT_EQ(detector.GetActiveTerraibnTextureIndex(c.position), c.layer) << c.position.x << ", " << c.position.z;
+    EXPECT_EQ(detector.GetActiveTerraibnTextureIndex(c.position), c.layer)
+        << c.position.x << ", " << c.position.z;
 }
 
 TEST(GroundDetector, OutsideTheMapOrWithoutATerrainThereIsNoLayer) {
@@ -64,7 +64,8 @@ TEST(GroundDetector, OutsideTheMapOrWithoutATerrainThereIsNoLayer) {
     WalkerWorld w(walkerScene(terrainObject()));
     paintWeights(*w.world.find("Range")->getComponent<Terrain>());
     GroundDetector detector;
-    for (Vector3 p : {Vector3(9.5f, 0, 21), Vector3(26.5f, 0, 21), Vector3(11, 0, 19.5f), Vector3(11, 0, 28.5f)})
+    for (Vector3 p :
+         {Vector3(9.5f, 0, 21), Vector3(26.5f, 0, 21), Vector3(11, 0, 19.5f), Vector3(11, 0, 28.5f)})
       EXPECT_EQ(detector.GetActiveTerraibnTextureIndex(p), GroundDetector::kNoLayer) << p.x << ", " << p.z;
   }
   WalkerWorld bare;
@@ -88,9 +89,9 @@ TEST(FootSteps, PlaysGrassOnLayerZeroTheLayersOwnClipsAndTheDefaultStepOffTheMap
   struct Case {
     Vector3 position;
     const char* clip;
-  } cases[] = {{{11, 0, 23}, "audio/footstep_grass_1.wav"},  // layer 0
-               {{19, 0, 23}, "audio/footstep_ground_1.wav"},  // layer 1: no clips of its own
-               {{11, 0, 25}, "audio/jump.wav"},               // layer 2 has its own
+  } cases[] = {{{11, 0, 23}, "audio/footstep_grass_1.wav"},    // layer 0
+               {{19, 0, 23}, "audio/footstep_ground_1.wav"},   // layer 1: no clips of its own
+               {{11, 0, 25}, "audio/jump.wav"},                // layer 2 has its own
                {{40, 0, 40}, "audio/footstep_ground_1.wav"}};  // off the map
   for (const Case& c : cases) {
     audio.clearPlayed();

@@ -13,9 +13,9 @@ TEST(MovementScript, EachStateMovesAtItsOwnSpeedForwardsAndBackwards) {
     bool shift;
     bool crouch;
     float speed;
-  } cases[] = {{"walk", 1.0f, false, false, 3.0f},   {"walk back", -1.0f, false, false, 2.0f},
-               {"run", 1.0f, true, false, 7.0f},     {"run back", -1.0f, true, false, 5.0f},
-               {"crouch", 1.0f, false, true, 2.0f},  {"crouch back", -1.0f, false, true, 1.0f},
+  } cases[] = {{"walk", 1.0f, false, false, 3.0f},     {"walk back", -1.0f, false, false, 2.0f},
+               {"run", 1.0f, true, false, 7.0f},       {"run back", -1.0f, true, false, 5.0f},
+               {"crouch", 1.0f, false, true, 2.0f},    {"crouch back", -1.0f, false, true, 1.0f},
                {"half push", 0.3f, false, false, 3.0f}};
   for (const Case& c : cases) {
     WalkerWorld w;

@@ -14,7 +14,8 @@
 #include <cmath>
 #include <string>
 
-inline std::string walkerScene(const std::string& extraObjects = "") {
+inline std::string walkerScene(const std::string& extraObjects = "", const std::string& walkerComponents = "",
+                               const std::string& walkerChildren = "") {
   return R"({"objects": [
     {"name": "Floor", "tag": "Ground", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
      "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
@@ -26,11 +27,13 @@ inline std::string walkerScene(const std::string& extraObjects = "") {
        {"type": "Animator", "controller": "anim/walker.controller.json"},
        {"type": "MovementScript", "groundCheck": 0.05, "groundMask": 4096},
        {"type": "CameraAimScript", "camFollow_Pos": {"ref": "walker/Follow"}, "hipFOV": 60,
-        "aimPos": {"ref": "aim"}, "aimMask": 1}],
+        "aimPos": {"ref": "aim"}, "aimMask": 1})" +
+         walkerComponents + R"(],
      "children": [
        {"id": "walker/Follow", "name": "Follow", "transform": {"position": [0.5, 1.7, 0]},
         "children": [{"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0.2, -3]},
-                      "components": [{"type": "Camera"}]}]}]},
+                      "components": [{"type": "Camera"}]}]})" +
+         walkerChildren + R"(]},
     {"id": "aim", "name": "AimPoint", "transform": {"position": [0, 1, 10]}})" +
          extraObjects + R"(]})";
 }
