@@ -18,7 +18,7 @@ inline std::string walkerScene(const std::string& extraObjects = "", const std::
                                const std::string& walkerChildren = "") {
   return R"({"objects": [
     {"name": "Floor", "tag": "Ground", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
-     "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
+     "components": [{"type": "BoxCollider", "size": [70, 1, 70]}]},
     {"name": "Wall", "transform": {"position": [0, 2, 30]},
      "components": [{"type": "BoxCollider", "size": [40, 4, 1]}]},
     {"id": "walker", "name": "Walker", "layer": "Player", "transform": {"position": [0, 0.05, 0]},

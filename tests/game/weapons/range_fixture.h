@@ -20,7 +20,7 @@ inline std::string rangeScene(const std::string& objects) {
     {"id": "getAmmoText", "name": "GetAmmoText", "components": [{"type": "Text"}]},
     {"id": "panel", "name": "AmmoPanel"},
     {"name": "Floor", "tag": "Ground", "transform": {"position": [0, -0.5, 0]},
-     "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]})" +
+     "components": [{"type": "BoxCollider", "size": [30, 1, 30]}]})" +
          objects + R"(]})";
 }
 
