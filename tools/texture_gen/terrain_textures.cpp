@@ -123,7 +123,8 @@ Image makeRangeHeightmap(int size) {
       const float u = centre(x, size), v = 1.0f - centre(y, size);
       const float rolling = 0.06f + 0.05f * fbm(u, v, {.frequency = 3, .octaves = 4, .seed = 121});
       const float plateau = 0.3f * smoothstep(0.66f, 0.76f, v);
-      const float edge = std::min({u, 1.0f - u, v, 1.0f - v});
+      // Banked on three sides; the west side stays open to the sprint corridor.
+      const float edge = std::min({1.0f - u, v, 1.0f - v});
       const float bank = 0.5f * (1.0f - smoothstep(0.0f, 0.07f, edge));
       const float h = std::clamp(rolling + plateau + bank, 0.0f, 1.0f);
       img.setColour(x, y, {h, h, h});
