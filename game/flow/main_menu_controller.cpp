@@ -61,9 +61,10 @@ void MainMenuController::Quit() { engine::Application::quit(); }
 void MainMenuController::openTrainingRange() {
   const auto target = engine::SceneManager::instance().resolve(trainingRangeScene);
   if (!target || target->buildIndex < 0) {
-    engine::Log::warning("MainMenuController: no scene named '{}' in assets/build.json; add it to open the training "
-                         "range",
-                         trainingRangeScene);
+    engine::Log::warning(
+        "MainMenuController: no scene named '{}' in assets/build.json; add it to open the training "
+        "range",
+        trainingRangeScene);
     return;
   }
   LevelLoader::Instance->LoadLevel(target->buildIndex);

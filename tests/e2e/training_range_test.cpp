@@ -46,8 +46,11 @@ TEST(TrainingRange, TheMenusButtonOpensTheRangeByItsName) {
   r.world.step();
   findAny(r.world.engine(), "Menu/Buttons/MainOptions/Play")->getComponent<engine::Button>()->press();
   r.world.step();
-  findAny(r.world.engine(), "Menu/Buttons/StartGameOptions/Training")->getComponent<engine::Button>()->press();
-  ASSERT_TRUE(r.world.stepUntil([&] { return r.world.engine().activeScene().name() == "TrainingRange"; }, 5.0f));
+  findAny(r.world.engine(), "Menu/Buttons/StartGameOptions/Training")
+      ->getComponent<engine::Button>()
+      ->press();
+  ASSERT_TRUE(
+      r.world.stepUntil([&] { return r.world.engine().activeScene().name() == "TrainingRange"; }, 5.0f));
   EXPECT_NE(engine::Terrain::activeTerrain(), nullptr);
   EXPECT_EQ(r.world.log().countLevel(engine::LogLevel::Error), 0);
 }
@@ -57,7 +60,8 @@ TEST(TrainingRange, AWalkFromGrassToStoneChangesTheStepAndEveryRigFires) {
   ASSERT_TRUE(r.world.loadScene("TrainingRange"));
   r.world.step(5);
   engine::GameObject& walker = *r.world.find("Walker");
-  ASSERT_EQ(walker.getComponent<MovementScript>()->currentState, &walker.getComponent<MovementScript>()->idle);
+  ASSERT_EQ(walker.getComponent<MovementScript>()->currentState,
+            &walker.getComponent<MovementScript>()->idle);
 
   r.input().hold(engine::Key::W);
   r.world.stepSeconds(1.0f);
@@ -103,7 +107,8 @@ TEST(TrainingRange, AWalkFromGrassToStoneChangesTheStepAndEveryRigFires) {
   for (int i = 0; i < 3; ++i) {
     r.input().press(keys[i]);
     r.world.step(2);
-    auto* gun = static_cast<BaseGun*>(r.world.find(std::string("Walker/WeaponMount/") + guns[i])->getComponent<engine::Behaviour>());
+    auto* gun = static_cast<BaseGun*>(
+        r.world.find(std::string("Walker/WeaponMount/") + guns[i])->getComponent<engine::Behaviour>());
     ASSERT_TRUE(gun->gameObject().activeInHierarchy()) << guns[i];
     const int before = gun->currentAmmo;
     r.input().holdMouse(engine::MouseButton::Left);

@@ -25,7 +25,8 @@ RangeWeights rangeWeights(float u, float v) {
   const float wobble = 0.012f * fbm(u, v, {.frequency = 6, .octaves = 3, .seed = 72});
   const float lane = 1.0f - smoothstep(0.045f, 0.06f, std::abs(u - 0.5f + wobble));
   auto patch = [&](float cu, float cv, float r, uint32_t seed) {
-    const float d = std::hypot(u - cu, v - cv) + 0.03f * fbm(u, v, {.frequency = 5, .octaves = 3, .seed = seed});
+    const float d =
+        std::hypot(u - cu, v - cv) + 0.03f * fbm(u, v, {.frequency = 5, .octaves = 3, .seed = seed});
     return 1.0f - smoothstep(r - 0.015f, r + 0.015f, d);
   };
   const float mud = std::max(patch(0.72f, 0.42f, 0.075f, 73), patch(0.25f, 0.33f, 0.1f, 74));
@@ -44,7 +45,9 @@ TextureMaps finish(Image colour) { return {std::move(colour), Field(), 1.0f}; }
 
 TextureMaps makeTerrainGrass(int size) {
   Image img(size, size, 3);
-  const ColourRamp ramp({{0.0f, hexColour(0x2f4a1c)}, {0.45f, hexColour(0x4f7a2a)}, {0.8f, hexColour(0x6f9838)},
+  const ColourRamp ramp({{0.0f, hexColour(0x2f4a1c)},
+                         {0.45f, hexColour(0x4f7a2a)},
+                         {0.8f, hexColour(0x6f9838)},
                          {1.0f, hexColour(0x9bb058)}});
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
