@@ -13,6 +13,7 @@
 #include "game/shop/shop_types.h"
 #include "game/weapons/weapon_types.h"
 #include "game/weapons/arsenal_types.h"
+#include "game/weapons/range_types.h"
 
 void registerGameTypes() {
   registerPlayerTypes();
@@ -28,4 +29,5 @@ void registerGameTypes() {
   registerMissionTypes();
   registerAccessibilityTypes();
   registerBotTypes();
+  registerRangeTypes();
 }

@@ -20,6 +20,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
+#include "engine/terrain/terrain_types.h"
 #include "engine/net/web_client.h"
 #include "engine/ui/ui_system.h"
 
@@ -107,6 +108,7 @@ constexpr EngineModule kModules[] = {
     {"ads", nullptr, &installAdsModule, nullptr},
     {"render", &registerRenderTypes, &installRenderModule, nullptr},
     {"levels", &registerLevelTypes, nullptr, nullptr},
+    {"terrain", &registerTerrainTypes, nullptr, nullptr},
     {"kit", &registerKitTypes, nullptr, nullptr},
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/application.h"
 #include "game/common/device_manager.h"
@@ -57,6 +58,19 @@ void MainMenuController::Interstitial_ADS() { InterstitialAd::request(); }
 
 void MainMenuController::Quit() { engine::Application::quit(); }
 
+void MainMenuController::openTrainingRange() {
+  const auto target = engine::SceneManager::instance().resolve(trainingRangeScene);
+  if (!target || target->buildIndex < 0) {
+    engine::Log::warning(
+        "MainMenuController: no scene named '{}' in assets/build.json; add it to open the training "
+        "range",
+        trainingRangeScene);
+    return;
+  }
+  LevelLoader::Instance->LoadLevel(target->buildIndex);
+  HideonStart->setActive(false);
+}
+
 void MainMenuController::reflect(engine::TypeBuilder<MainMenuController>& t) {
   t.field("anim", &MainMenuController::anim)
       .field("sceneIndex", &MainMenuController::sceneIndex)
@@ -65,7 +79,8 @@ void MainMenuController::reflect(engine::TypeBuilder<MainMenuController>& t) {
       .field("StartGameOptionsPanel", &MainMenuController::StartGameOptionsPanel)
       .field("GamePanel", &MainMenuController::GamePanel)
       .field("No_Saved_Panel", &MainMenuController::No_Saved_Panel)
-      .field("Keyboard_Control", &MainMenuController::Keyboard_Control);
+      .field("Keyboard_Control", &MainMenuController::Keyboard_Control)
+      .field("trainingRangeScene", &MainMenuController::trainingRangeScene);
   t.op("openOptions", &MainMenuController::openOptions)
       .op("openStartGameOptions", &MainMenuController::openStartGameOptions)
       .op("openOptions_Game", &MainMenuController::openOptions_Game)
@@ -74,5 +89,6 @@ void MainMenuController::reflect(engine::TypeBuilder<MainMenuController>& t) {
       .op("back_options", &MainMenuController::back_options)
       .op("back_options_panels", &MainMenuController::back_options_panels)
       .op("Interstitial_ADS", &MainMenuController::Interstitial_ADS)
-      .op("Quit", &MainMenuController::Quit);
+      .op("Quit", &MainMenuController::Quit)
+      .op("openTrainingRange", &MainMenuController::openTrainingRange);
 }

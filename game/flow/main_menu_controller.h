@@ -3,7 +3,9 @@
 // "OptTweenAnim_on"/"_off" for the options area). New game loads the first level behind the
 // loading screen; Continue loads the saved level directly (only build indices 2 to 9 count as a
 // saved level; anything else shows the no-save panel) and then asks for an interstitial ad;
-// Quit only quits, so the level Continue would load stays stored.
+// Quit only quits, so the level Continue would load stays stored. The training range is opened by
+// its scene name, looked up in the build list when the button is pressed, so it keeps working
+// whatever index the range has.
 //
 // Every operation is bound to a button of the menu scene. The keyboard-controls panel is shown
 // on desktop only. Main thread only.
@@ -12,6 +14,8 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
+
+#include <string>
 
 namespace engine {
 class Animator;
@@ -28,6 +32,7 @@ class MainMenuController : public engine::Behaviour {
   engine::Ref<engine::GameObject> GamePanel;
   engine::Ref<engine::GameObject> No_Saved_Panel;
   engine::Ref<engine::GameObject> Keyboard_Control;
+  std::string trainingRangeScene = "TrainingRange";  // build-list name of the training range
 
   // The saved levels Continue accepts.
   static constexpr int kFirstSavedLevel = 2;
@@ -44,6 +49,9 @@ class MainMenuController : public engine::Behaviour {
   void back_options_panels();
   void Interstitial_ADS();
   void Quit();
+  // Loads the training range behind the loading screen; a name missing from the build list logs
+  // a warning and stays in the menu.
+  void openTrainingRange();
 
   static void reflect(engine::TypeBuilder<MainMenuController>& t);
 };

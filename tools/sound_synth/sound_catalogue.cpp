@@ -56,6 +56,12 @@ std::vector<SoundEntry> buildCatalogue() {
                          "Footstep on grass, variant " + std::to_string(v),
                          [v] { return footstepGrass(v); }));
   }
+  for (int v = 1; v <= 3; ++v) {
+    const std::string n = std::to_string(v);
+    set.push_back(effect("footstep_gravel_" + n, "Footstep on gravel, variant " + n, [v] { return footstepGravel(v); }));
+    set.push_back(effect("footstep_mud_" + n, "Footstep in mud, variant " + n, [v] { return footstepMud(v); }));
+    set.push_back(effect("footstep_stone_" + n, "Footstep on stone slabs, variant " + n, [v] { return footstepStone(v); }));
+  }
   set.push_back(effect("jump", "Jump take-off: scuff, kit whoosh, effort breath", jump));
   set.push_back(effect("landing", "Landing: heavy double thud, grit and gear rattle", landing));
   const char* cries[3] = {"Player hurt cry: a strained \"ugh\"", "Player hurt cry: a sharp \"ah\"",

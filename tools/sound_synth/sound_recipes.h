@@ -27,6 +27,10 @@ Signal sprayHiss();
 // The player's body (player_sounds.cpp); `variant` counts from 1.
 Signal footstepGround(int variant);
 Signal footstepGrass(int variant);
+// The training range's outdoor ground (terrain_footsteps.cpp); `variant` counts from 1.
+Signal footstepGravel(int variant);
+Signal footstepMud(int variant);
+Signal footstepStone(int variant);
 Signal jump();
 Signal landing();
 Signal hurt(int variant);

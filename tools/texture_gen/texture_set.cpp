@@ -10,6 +10,7 @@
 #include "tools/texture_gen/floor_textures.h"
 #include "tools/texture_gen/icon_textures.h"
 #include "tools/texture_gen/prop_textures.h"
+#include "tools/texture_gen/terrain_textures.h"
 #include "tools/texture_gen/wall_textures.h"
 
 namespace engine::texgen {
@@ -44,6 +45,12 @@ const std::vector<TextureRecipe>& textureRecipes() {
       {"icon_exit", 64, 4, Tiling::None, false, [](int s) { return colourOnly(makeExitIcon(s)); }},
       {"icon_player_arrow", 64, 4, Tiling::None, false,
        [](int s) { return colourOnly(makePlayerArrowIcon(s)); }},
+      {"terrain_grass", 512, 3, Tiling::Both, false, makeTerrainGrass},
+      {"terrain_gravel", 512, 3, Tiling::Both, false, makeTerrainGravel},
+      {"terrain_mud", 512, 3, Tiling::Both, false, makeTerrainMud},
+      {"terrain_stone", 512, 3, Tiling::Both, false, makeTerrainStone},
+      {"range_heightmap", 128, 3, Tiling::None, false, [](int s) { return colourOnly(makeRangeHeightmap(s)); }},
+      {"range_splatmap", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makeRangeSplatmap(s)); }},
   };
   return recipes;
 }

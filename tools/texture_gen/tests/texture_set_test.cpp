@@ -75,6 +75,8 @@ TEST(TextureSet, SpritesFadeOutBeforeTheirBorder) {
   // A sprite with paint on its border shows a hard square edge on a billboard or decal.
   for (const TextureRecipe& r : textureRecipes()) {
     if (r.channels != 4) continue;
+    // A terrain weight map keeps a layer in its alpha channel: data, not a sprite.
+    if (r.name.ends_with("_splatmap")) continue;
     const Image img = paintRecipe(r).colour;
     ASSERT_EQ(img.width(), r.size) << r.name;
     float cornerAlpha = 0.0f;
