@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/mission/hostage_ai_detection.h"
 #include "game/mission/hostage_radar.h"
+#include "game/mission/hostage_ropes.h"
 #include "game/mission/path_finding.h"
 #include "game/player/player_manager.h"
 #include "game/shop/in_game_buy.h"
@@ -28,6 +29,7 @@ void HostageDetect::onTriggerEnter(engine::Collider& other) {
   PlayerManager::Instance->Hostage();
   StandingAnime->setTrigger("ReadyToStand");
   aICharacterControl->setEnabled(true);
+  if (auto* ropes = getComponent<HostageRopes>()) ropes->Untie();  // the hands come free as it stands
   Hostage_Detect_img->color.a = 1.0f;
   gameBuy->KillPoints();
 

@@ -8,6 +8,7 @@
 #include "game/mission/hostage_ai_detection.h"
 #include "game/mission/hostage_detect.h"
 #include "game/mission/hostage_radar.h"
+#include "game/mission/hostage_ropes.h"
 #include "game/mission/hostage_spawn.h"
 #include "game/mission/hostage_spawn_trigger.h"
 #include "game/mission/level_trigger.h"
@@ -32,4 +33,5 @@ void registerMissionTypes() {
   r.add<Ammo_Reward, engine::Behaviour>("Ammo_Reward");
   r.add<Healing_Reward, engine::Behaviour>("Healing_Reward");
   r.add<VictoryScreen, engine::Behaviour>("VictoryScreen");
+  r.add<HostageRopes, engine::Behaviour>("HostageRopes");
 }
