@@ -60,7 +60,7 @@ void installAnim(Engine& engine) {
 }
 
 void registerAnimTypes() {
-  TypeRegistry::instance().add<Animator, Component>("Animator");
+  TypeRegistry::instance().add<Animator, Component>();
   auto& db = AssetDatabase::instance();
   db.registerLoader<AnimationClip>(
       [](const std::filesystem::path& f, const std::string& p) { return AnimationClip::loadFile(f, p); });

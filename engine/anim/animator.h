@@ -65,6 +65,7 @@ class Animator : public Component {
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   bool keepStateOnDisable = false;
 
+  static constexpr const char* kTypeName = "Animator";
   static void reflect(TypeBuilder<Animator>& t);
 
   // Replaces the controller: parameters take its defaults and its default state starts.

@@ -71,8 +71,6 @@ struct StateBehaviourDef {
   std::vector<std::pair<std::string, StateBehaviourValue>> fields;
   std::string jsonPath;
 };
-// The old name, kept until the branches in flight have moved to StateBehaviourDef.
-using StateBehaviourSpec [[deprecated("use StateBehaviourDef")]] = StateBehaviourDef;
 
 // Something the controller's clips animate: one property of one descendant.
 struct AnimatedProperty {

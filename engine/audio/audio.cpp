@@ -7,8 +7,8 @@ namespace engine {
 
 void registerAudioTypes() {
   auto& r = TypeRegistry::instance();
-  r.add<AudioSource, Component>("AudioSource");
-  r.add<AudioListener, Component>("AudioListener");
+  r.add<AudioSource, Component>();
+  r.add<AudioListener, Component>();
 }
 
 void registerAudioLoaders() {

@@ -19,6 +19,7 @@ class AudioListener final : public Component {
   AudioListener() = default;
   ~AudioListener() override;
 
+  static constexpr const char* kTypeName = "AudioListener";
   static void reflect(TypeBuilder<AudioListener>& t);
 
   static inline ClassWide<float> volume{1.0f};

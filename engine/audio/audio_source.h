@@ -28,6 +28,7 @@ class AudioSource final : public Component {
   AudioSource() = default;
   ~AudioSource() override;
 
+  static constexpr const char* kTypeName = "AudioSource";
   static void reflect(TypeBuilder<AudioSource>& t);
 
   // Designer fields, read every frame while sounding.

@@ -55,6 +55,7 @@ class Component : public Object {
   virtual void onDestroy() {}
 
   // No fields of its own (the enabled flag is read by the loader itself).
+  static constexpr const char* kTypeName = "Component";
   static void reflect(TypeBuilder<Component>&) {}
 
  private:
@@ -71,6 +72,7 @@ class Behaviour : public Component {
  public:
   ~Behaviour() override;
 
+  static constexpr const char* kTypeName = "Behaviour";
   static void reflect(TypeBuilder<Behaviour>&) {}
 
   virtual void start() {}

@@ -6,9 +6,9 @@ namespace engine {
 
 void registerCoreTypes() {
   auto& r = TypeRegistry::instance();
-  r.add<Component>("Component");
-  r.add<Behaviour, Component>("Behaviour");
-  r.add<Transform, Component>("Transform");
+  r.add<Component>();
+  r.add<Behaviour, Component>();
+  r.add<Transform, Component>();
 }
 
 }  // namespace engine

@@ -10,9 +10,9 @@
 //       t.op("Reload", &Gun_Script::Reload);
 //     }
 // and its module's registration function calls `registry.add<Gun_Script, Behaviour>()`, which
-// takes the name from `static constexpr const char* kTypeName = "Gun_Script";` in the class (the
-// older `add<Gun_Script, Behaviour>("Gun_Script")` still works). Registration checks that the
-// class derives from the base it names (at compile time) and that the base is registered first
+// takes the name from `static constexpr const char* kTypeName = "Gun_Script";` in the class, the
+// only place the name is written. Registration checks that the class derives from the base it
+// names and declares its own kTypeName (at compile time) and that the base is registered first
 // (an error names it otherwise, and the fields are joined when the base arrives). A type without
 // `reflect` gets a warning: a misspelt `reflect` would otherwise register no fields silently; a
 // type with no fields on purpose declares an empty one.
@@ -237,9 +237,6 @@ class TypeRegistry {
   // C::kTypeName.
   template <class C, class Base = void>
   TypeInfo& add();
-  // The same under a name given here (the older form).
-  template <class C, class Base = void>
-  TypeInfo& add(std::string name);
   template <class S>
   StructInfo& structure(std::string name, void (*describe)(StructBuilder<S>&));
 

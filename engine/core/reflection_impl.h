@@ -143,12 +143,14 @@ void TypeBuilder<C>::callMember(C* c, M method, Args&&... args) {
 template <class C, class Base>
 TypeInfo& TypeRegistry::add() {
   static_assert(requires { C::kTypeName; },
-                "declare static constexpr const char* kTypeName = \"TypeName\"; in the class, or pass the name");
-  return add<C, Base>(std::string(C::kTypeName));
-}
-
-template <class C, class Base>
-TypeInfo& TypeRegistry::add(std::string name) {
+                "declare static constexpr const char* kTypeName = \"TypeName\"; in the class");
+  if constexpr (!std::is_void_v<Base>) {
+    // A class that forgets its own kTypeName finds its base's through inheritance.
+    if constexpr (requires { Base::kTypeName; })
+      static_assert(&C::kTypeName != &Base::kTypeName,
+                    "declare kTypeName in the class itself; it sees its base's");
+  }
+  const std::string name = C::kTypeName;
   static_assert(std::is_base_of_v<Component, C>, "registered types are components");
   if constexpr (!std::is_void_v<Base>) {
     static_assert(std::is_base_of_v<Base, C> && !std::is_same_v<Base, C>,

@@ -19,6 +19,7 @@ class Transform final : public Component {
   Transform() = default;
   ~Transform() override;
   // The loader reads position, rotation and scale itself ("transform"); no reflected fields.
+  static constexpr const char* kTypeName = "Transform";
   static void reflect(TypeBuilder<Transform>&) {}
 
   Vector3 localPosition() const { return localPosition_; }

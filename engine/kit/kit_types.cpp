@@ -12,7 +12,7 @@ void registerKitTypes() {
   FovKick::registerType();
   HeadBob::registerType();
   LandingDip::registerType();
-  TypeRegistry::instance().add<ThirdPersonCharacter, Behaviour>("ThirdPersonCharacter");
+  TypeRegistry::instance().add<ThirdPersonCharacter, Behaviour>();
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ class ThirdPersonCharacter : public Behaviour {
   // The speed given to the animator by the last Move, m/s.
   float forwardAmount() const { return forwardAmount_; }
 
+  static constexpr const char* kTypeName = "ThirdPersonCharacter";
   static void reflect(TypeBuilder<ThirdPersonCharacter>& t);
 
  private:

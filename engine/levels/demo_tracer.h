@@ -19,6 +19,7 @@ class DemoTracer : public Behaviour {
   float phase = 0.0f;  // seconds added to the clock, to pick where the first shot is
 
   void update() override;
+  static constexpr const char* kTypeName = "DemoTracer";
   static void reflect(TypeBuilder<DemoTracer>& t);
 };
 

@@ -39,6 +39,7 @@ class MazeLevel : public Component {
   std::vector<MazeMarker> markers(char symbol) const;
   std::vector<MazeMarker> allMarkers() const;
 
+  static constexpr const char* kTypeName = "MazeLevel";
   static void reflect(TypeBuilder<MazeLevel>& t);
 };
 

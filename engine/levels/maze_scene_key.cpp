@@ -122,9 +122,9 @@ void registerLevelTypes() {
   registerRenderTypes();
   registerPhysicsTypes();
   auto& r = TypeRegistry::instance();
-  r.add<MazeLevel, Component>("MazeLevel");
-  r.add<NavGeometrySource, Component>("NavGeometrySource");
-  r.add<DemoTracer, Behaviour>("DemoTracer");
+  r.add<MazeLevel, Component>();
+  r.add<NavGeometrySource, Component>();
+  r.add<DemoTracer, Behaviour>();
   SceneLoader::setKeyHandler("maze", &handleMaze);
 }
 

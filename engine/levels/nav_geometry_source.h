@@ -25,6 +25,7 @@ class NavGeometrySource : public Component {
   // Every active source of `engine`, merged into one vertex and index list.
   static void collectAll(const Engine& engine, std::vector<Vector3>& vertices, std::vector<int>& indices);
 
+  static constexpr const char* kTypeName = "NavGeometrySource";
   static void reflect(TypeBuilder<NavGeometrySource>& t);
 };
 

@@ -69,6 +69,7 @@ class NavMeshAgent : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  static constexpr const char* kTypeName = "NavMeshAgent";
   static void reflect(TypeBuilder<NavMeshAgent>& t);
 
  private:

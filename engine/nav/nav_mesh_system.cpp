@@ -88,7 +88,7 @@ void NavMeshSystem::sceneLoaded(Scene& scene) {
     bakeNow(scene.name());
 }
 
-void registerNavTypes() { TypeRegistry::instance().add<NavMeshAgent, Component>("NavMeshAgent"); }
+void registerNavTypes() { TypeRegistry::instance().add<NavMeshAgent, Component>(); }
 
 NavMeshSystem& installNav(Engine& engine, NavSystemConfig config) {
   if (NavMeshSystem* existing = NavMeshSystem::of(&engine)) return *existing;

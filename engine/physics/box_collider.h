@@ -11,6 +11,7 @@ class BoxCollider : public Collider {
   Vector3 size{1, 1, 1};  // full edge lengths in metres, before the object's scale
 
   ColliderShape shape() const override;
+  static constexpr const char* kTypeName = "BoxCollider";
   static void reflect(TypeBuilder<BoxCollider>& t);
 };
 

@@ -14,6 +14,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
 
   ColliderShape shape() const override;
+  static constexpr const char* kTypeName = "CapsuleCollider";
   static void reflect(TypeBuilder<CapsuleCollider>& t);
 };
 

@@ -56,6 +56,7 @@ class CharacterController : public Collider {
 
   ColliderShape shape() const override;
   void onDisable() override;
+  static constexpr const char* kTypeName = "CharacterController";
   static void reflect(TypeBuilder<CharacterController>& t);
 
  private:

@@ -33,6 +33,7 @@ class CharacterJoint : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  static constexpr const char* kTypeName = "CharacterJoint";
   static void reflect(TypeBuilder<CharacterJoint>& t);
 
  private:

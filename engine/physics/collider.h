@@ -53,6 +53,7 @@ class Collider : public Component {
   void onEnable() override;
   void onDisable() override;
 
+  static constexpr const char* kTypeName = "Collider";
   static void reflect(TypeBuilder<Collider>& t);
 
  protected:

@@ -21,6 +21,7 @@ class MeshCollider : public Collider {
   size_t triangleCount() const { return indices_.size() / 3; }
 
   ColliderShape shape() const override;
+  static constexpr const char* kTypeName = "MeshCollider";
   static void reflect(TypeBuilder<MeshCollider>& t);
 
  private:

@@ -12,14 +12,14 @@ namespace engine {
 
 void registerPhysicsTypes() {
   auto& r = TypeRegistry::instance();
-  r.add<Collider, Component>("Collider");
-  r.add<BoxCollider, Collider>("BoxCollider");
-  r.add<SphereCollider, Collider>("SphereCollider");
-  r.add<CapsuleCollider, Collider>("CapsuleCollider");
-  r.add<MeshCollider, Collider>("MeshCollider");
-  r.add<CharacterController, Collider>("CharacterController");
-  r.add<Rigidbody, Component>("Rigidbody");
-  r.add<CharacterJoint, Component>("CharacterJoint");
+  r.add<Collider, Component>();
+  r.add<BoxCollider, Collider>();
+  r.add<SphereCollider, Collider>();
+  r.add<CapsuleCollider, Collider>();
+  r.add<MeshCollider, Collider>();
+  r.add<CharacterController, Collider>();
+  r.add<Rigidbody, Component>();
+  r.add<CharacterJoint, Component>();
 }
 
 }  // namespace engine

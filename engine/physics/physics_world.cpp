@@ -12,33 +12,11 @@ namespace engine {
 
 using namespace physics_detail;
 
-namespace {
-
-// The worlds alive in this process, one per engine; a test may run two engines.
-struct WorldEntry {
-  const Engine* engine;
-  PhysicsWorld* world;
-};
-std::vector<WorldEntry>& worldRegistry() {
-  static std::vector<WorldEntry> r;
-  return r;
-}
-WorldEntry gLastLookup{nullptr, nullptr};
-
-}  // namespace
-
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(*this)) {
   impl_->world.setGravity(toBt(gravity_));
-  worldRegistry().push_back({&engine, this});
-  gLastLookup = {nullptr, nullptr};
 }
 
-PhysicsWorld::~PhysicsWorld() {
-  auto& r = worldRegistry();
-  r.erase(std::remove_if(r.begin(), r.end(), [this](const WorldEntry& e) { return e.world == this; }),
-          r.end());
-  gLastLookup = {nullptr, nullptr};
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(const Engine* engine) {
   return engine ? engine->system<PhysicsWorld>() : nullptr;

@@ -84,6 +84,7 @@ class Rigidbody : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  static constexpr const char* kTypeName = "Rigidbody";
   static void reflect(TypeBuilder<Rigidbody>& t);
 
  private:

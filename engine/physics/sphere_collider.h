@@ -11,6 +11,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;  // metres, before the object's scale
 
   ColliderShape shape() const override;
+  static constexpr const char* kTypeName = "SphereCollider";
   static void reflect(TypeBuilder<SphereCollider>& t);
 };
 

@@ -87,6 +87,7 @@ class Camera : public Behaviour {
 
   void onEnable() override;
   void onDisable() override;
+  static constexpr const char* kTypeName = "Camera";
   static void reflect(TypeBuilder<Camera>& t);
 };
 

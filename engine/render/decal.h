@@ -26,6 +26,7 @@ class Decal : public Renderer {
   bool worldBounds(Aabb& out) const override;
   void appendGeometry(const RenderView& view, std::vector<Vertex>& verts,
                       std::vector<uint32_t>& indices) const override;
+  static constexpr const char* kTypeName = "Decal";
   static void reflect(TypeBuilder<Decal>& t);
 
  private:

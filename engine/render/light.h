@@ -36,6 +36,7 @@ class Light : public Behaviour {
 
   void onEnable() override;
   void onDisable() override;
+  static constexpr const char* kTypeName = "Light";
   static void reflect(TypeBuilder<Light>& t);
 };
 

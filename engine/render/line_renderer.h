@@ -29,6 +29,7 @@ class LineRenderer : public Renderer {
   bool worldBounds(Aabb& out) const override;
   void appendGeometry(const RenderView& view, std::vector<Vertex>& verts,
                       std::vector<uint32_t>& indices) const override;
+  static constexpr const char* kTypeName = "LineRenderer";
   static void reflect(TypeBuilder<LineRenderer>& t);
 
  private:

@@ -15,6 +15,7 @@ class MeshFilter : public Component {
   std::shared_ptr<Mesh> mesh;
 
   void setMesh(std::shared_ptr<Mesh> m);
+  static constexpr const char* kTypeName = "MeshFilter";
   static void reflect(TypeBuilder<MeshFilter>& t);
 };
 

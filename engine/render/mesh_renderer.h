@@ -22,6 +22,7 @@ class MeshRenderer : public Renderer {
   void onEnable() override;
   void onDisable() override;
 
+  static constexpr const char* kTypeName = "MeshRenderer";
   static void reflect(TypeBuilder<MeshRenderer>& t);
 };
 

@@ -90,6 +90,7 @@ class ParticleSystem : public Renderer {
   bool worldBounds(Aabb& out) const override;
   void appendGeometry(const RenderView& view, std::vector<Vertex>& verts,
                       std::vector<uint32_t>& indices) const override;
+  static constexpr const char* kTypeName = "ParticleSystem";
   static void reflect(TypeBuilder<ParticleSystem>& t);
 
   // Advances the simulation by dt seconds (update() calls it with the frame's delta time).

@@ -34,6 +34,7 @@ class RenderSettings : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  static constexpr const char* kTypeName = "RenderSettings";
   static void reflect(TypeBuilder<RenderSettings>& t);
 };
 

@@ -54,17 +54,17 @@ std::shared_ptr<RenderTexture> loadRenderTexture(const std::filesystem::path& fi
 void registerRenderTypes() {
   auto& r = TypeRegistry::instance();
   r.structure<ViewportRect>("ViewportRect", &describeViewport);
-  r.add<MeshFilter, Component>("MeshFilter");
-  r.add<Renderer, Behaviour>("Renderer");
-  r.add<MeshRenderer, Renderer>("MeshRenderer");
-  r.add<SpriteRenderer, Renderer>("SpriteRenderer");
-  r.add<LineRenderer, Renderer>("LineRenderer");
-  r.add<TrailRenderer, Renderer>("TrailRenderer");
-  r.add<ParticleSystem, Renderer>("ParticleSystem");
-  r.add<Decal, Renderer>("Decal");
-  r.add<Camera, Behaviour>("Camera");
-  r.add<Light, Behaviour>("Light");
-  r.add<RenderSettings, Component>("RenderSettings");
+  r.add<MeshFilter, Component>();
+  r.add<Renderer, Behaviour>();
+  r.add<MeshRenderer, Renderer>();
+  r.add<SpriteRenderer, Renderer>();
+  r.add<LineRenderer, Renderer>();
+  r.add<TrailRenderer, Renderer>();
+  r.add<ParticleSystem, Renderer>();
+  r.add<Decal, Renderer>();
+  r.add<Camera, Behaviour>();
+  r.add<Light, Behaviour>();
+  r.add<RenderSettings, Component>();
 
   auto& db = AssetDatabase::instance();
   db.registerLoader<Material>(&Material::loadFile);

@@ -42,6 +42,7 @@ class Renderer : public Behaviour {
   void onEnable() override;
   void onDisable() override;
 
+  static constexpr const char* kTypeName = "Renderer";
   static void reflect(TypeBuilder<Renderer>& t);
 };
 

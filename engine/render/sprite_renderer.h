@@ -27,6 +27,7 @@ class SpriteRenderer : public Renderer {
   bool worldBounds(Aabb& out) const override;
   void appendGeometry(const RenderView& view, std::vector<Vertex>& verts,
                       std::vector<uint32_t>& indices) const override;
+  static constexpr const char* kTypeName = "SpriteRenderer";
   static void reflect(TypeBuilder<SpriteRenderer>& t);
 };
 

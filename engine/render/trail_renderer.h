@@ -29,6 +29,7 @@ class TrailRenderer : public Renderer {
   bool worldBounds(Aabb& out) const override;
   void appendGeometry(const RenderView& view, std::vector<Vertex>& verts,
                       std::vector<uint32_t>& indices) const override;
+  static constexpr const char* kTypeName = "TrailRenderer";
   static void reflect(TypeBuilder<TrailRenderer>& t);
 
  private:

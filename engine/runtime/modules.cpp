@@ -12,7 +12,6 @@
 #include "engine/kit/kit_types.h"
 #include "engine/levels/maze_builder.h"
 #include "engine/nav/nav_mesh_system.h"
-#include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/cursor.h"
@@ -57,7 +56,6 @@ void installInputModule(Engine& engine, const ModuleOptions& o) {
 }
 
 void installPhysicsModule(Engine& engine, const ModuleOptions&) {
-  LayerMask::setNames(loadLayerNames(AssetDatabase::instance().resolve("config/layers.json")));
   installPhysics(engine);
 }
 

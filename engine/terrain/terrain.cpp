@@ -1,6 +1,7 @@
 #include "engine/terrain/terrain.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -18,11 +19,12 @@ namespace engine {
 
 namespace {
 
-// Enabled terrains, oldest first; the last one that still lives is the active terrain.
-std::vector<Ref<Terrain>>& enabledTerrains() {
-  static std::vector<Ref<Terrain>> list;
-  return list;
-}
+// Enabled terrains of the current run, oldest first; the last one that still lives is the
+// active terrain.
+struct EnabledTerrains {
+  std::vector<Ref<Terrain>> list;
+};
+std::vector<Ref<Terrain>>& enabledTerrains() { return EngineContext::current().get<EnabledTerrains>().list; }
 
 template <class T>
 T* getOrAdd(GameObject& go) {

@@ -57,6 +57,7 @@ class Terrain : public Component {
   void onDisable() override;
   void onDestroy() override;
 
+  static constexpr const char* kTypeName = "Terrain";
   static void reflect(TypeBuilder<Terrain>& t);
 
  private:

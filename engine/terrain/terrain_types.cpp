@@ -9,7 +9,7 @@ namespace engine {
 void registerTerrainTypes() {
   auto& r = TypeRegistry::instance();
   r.structure<TerrainLayer>("TerrainLayer", &TerrainLayer::describe);
-  r.add<Terrain, Component>("Terrain");
+  r.add<Terrain, Component>();
 }
 
 }  // namespace engine

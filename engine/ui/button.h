@@ -14,6 +14,7 @@ class Button : public Selectable {
  public:
   std::vector<UiCall> onClick;
 
+  static constexpr const char* kTypeName = "Button";
   static void reflect(TypeBuilder<Button>& t);
   UiEvent<>& clicked() { return clicked_; }
 

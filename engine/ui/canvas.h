@@ -40,6 +40,7 @@ class Canvas : public Component {
   float scaleFactor = 1.0f;  // ConstantPixelSize: pixels per canvas unit
   int sortOrder = 0;
 
+  static constexpr const char* kTypeName = "Canvas";
   static void reflect(TypeBuilder<Canvas>& t);
   void onEnable() override;
   void onDisable() override;

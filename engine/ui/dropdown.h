@@ -39,6 +39,7 @@ class Dropdown : public Selectable {
   Color selectedItemColor{0.85f, 0.0f, 0.24f, 0.85f};
   Color hoverItemColor{1.0f, 1.0f, 1.0f, 0.12f};
 
+  static constexpr const char* kTypeName = "Dropdown";
   static void reflect(TypeBuilder<Dropdown>& t);
   void awake() override;
 

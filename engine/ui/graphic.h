@@ -18,6 +18,7 @@ class Graphic : public Component {
   Color color = Color::white();
   bool raycastTarget = true;
 
+  static constexpr const char* kTypeName = "Graphic";
   static void reflect(TypeBuilder<Graphic>& t);
 
   // Appends this graphic's triangles; `p` is where the canvas placed it this frame.

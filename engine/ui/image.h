@@ -39,6 +39,7 @@ class Image : public Graphic {
   float cornerRadius = 0.0f;  // canvas units; half the short side gives a pill or a circle
   bool preserveAspect = false;  // keep the sprite's aspect inside the rect
 
+  static constexpr const char* kTypeName = "Image";
   static void reflect(TypeBuilder<Image>& t);
   void populate(UiDrawList& list, const UiPlacement& p) override;
   bool hitTest(Vector2 local, const UiPlacement& p) const override;

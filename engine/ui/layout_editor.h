@@ -44,6 +44,7 @@ class LayoutEditor : public Graphic, public PointerHandler {
   float refusedSeconds = 0.6f;  // how long a refused drop stays outlined in red
   int labelFontSize = 26;
 
+  static constexpr const char* kTypeName = "LayoutEditor";
   static void reflect(TypeBuilder<LayoutEditor>& t);
   void awake() override;
 

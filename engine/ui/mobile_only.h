@@ -11,6 +11,7 @@ namespace engine {
 class MobileOnly : public Component {
  public:
   bool invert = false;
+  static constexpr const char* kTypeName = "MobileOnly";
   static void reflect(TypeBuilder<MobileOnly>& t);
   void awake() override;
 };

@@ -30,6 +30,7 @@ class OnScreenJoystick : public Graphic, public PointerHandler {
   Color knobColor{1, 1, 1, 0.75f};
   bool mobileOnly = true;
 
+  static constexpr const char* kTypeName = "OnScreenJoystick";
   static void reflect(TypeBuilder<OnScreenJoystick>& t);
   void awake() override;
   void onDisable() override;

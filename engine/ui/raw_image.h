@@ -19,6 +19,7 @@ class RawImage : public Graphic {
   Vector2 uvSize{1.0f, 1.0f};
   bool circular = false;
 
+  static constexpr const char* kTypeName = "RawImage";
   static void reflect(TypeBuilder<RawImage>& t);
   void setTexture(std::shared_ptr<Texture> t) { texture = std::move(t); }
   void populate(UiDrawList& list, const UiPlacement& p) override;

@@ -40,6 +40,7 @@ class RectTransform : public Component {
   Vector2 anchoredPosition{0.0f, 0.0f};
   Vector2 sizeDelta{100.0f, 100.0f};
 
+  static constexpr const char* kTypeName = "RectTransform";
   static void reflect(TypeBuilder<RectTransform>& t);
 
   // Local rectangle (origin at the pivot), canvas units, for the current screen size.

@@ -23,6 +23,7 @@ class Selectable : public Behaviour, public PointerHandler {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+  static constexpr const char* kTypeName = "Selectable";
   static void reflect(TypeBuilder<Selectable>& t);
   void onEnable() override;
   void onDisable() override;

@@ -30,6 +30,7 @@ class Slider : public Selectable {
   SliderDirection direction = SliderDirection::LeftToRight;
   std::vector<UiCall> onValueChanged;
 
+  static constexpr const char* kTypeName = "Slider";
   static void reflect(TypeBuilder<Slider>& t);
   void awake() override;
 

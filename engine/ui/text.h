@@ -45,6 +45,7 @@ class Text : public Graphic {
   int minSize = 10;
   int maxSize = 40;
 
+  static constexpr const char* kTypeName = "Text";
   static void reflect(TypeBuilder<Text>& t);
   void setText(std::string value) { text = std::move(value); }
 

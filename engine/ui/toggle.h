@@ -17,6 +17,7 @@ class Toggle : public Selectable {
   Ref<Graphic> graphic;  // the check mark, shown while on
   std::vector<UiCall> onValueChanged;
 
+  static constexpr const char* kTypeName = "Toggle";
   static void reflect(TypeBuilder<Toggle>& t);
   void awake() override;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/touch_layout.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -241,16 +242,18 @@ void TouchLayout::clearStored() const {
   Prefs::save();
 }
 
+namespace {
+// The designer's alphas of the graphics a layout placed in one run, by object handle.
+struct TouchLayoutAlphas {
+  std::unordered_map<uint64_t, float> baseAlpha;
+};
+}  // namespace
+
 int applyTouchLayout(Engine& engine, const TouchLayout& layout, int screenWidth, int screenHeight) {
   // The designer's alpha of every graphic, remembered the first time a layout places it, so a
   // second placement (after an edit) multiplies the opacity onto the original and not onto the
-  // already faded one.
-  static const Engine* alphasOf = nullptr;
-  static std::unordered_map<uint64_t, float> baseAlpha;
-  if (alphasOf != &engine) {
-    baseAlpha.clear();
-    alphasOf = &engine;
-  }
+  // already faded one. Kept with the engine's run, so another engine starts afresh.
+  std::unordered_map<uint64_t, float>& baseAlpha = engine.context().get<TouchLayoutAlphas>().baseAlpha;
 
   int placed = 0;
   std::vector<GameObject*> objects = engine.liveObjects(true);

@@ -126,22 +126,22 @@ void registerUiTypes() {
   TypeRegistry& r = TypeRegistry::instance();
   r.structure<UiCall>("UiCall", &UiCall::describe);
   r.structure<DropdownOption>("DropdownOption", &DropdownOption::describe);
-  r.add<RectTransform, Component>("RectTransform");
-  r.add<Canvas, Component>("Canvas");
-  r.add<Graphic, Component>("Graphic");
-  r.add<Image, Graphic>("Image");
-  r.add<RawImage, Graphic>("RawImage");
-  r.add<Text, Graphic>("Text");
-  r.add<OnScreenJoystick, Graphic>("OnScreenJoystick");
-  r.add<Selectable, Behaviour>("Selectable");
-  r.add<Button, Selectable>("Button");
-  r.add<Toggle, Selectable>("Toggle");
-  r.add<Slider, Selectable>("Slider");
-  r.add<Dropdown, Selectable>("Dropdown");
-  r.add<VirtualButton, Component>("VirtualButton");
-  r.add<MobileOnly, Component>("MobileOnly");
-  r.add<WorldLabel, Behaviour>("WorldLabel");
-  r.add<LayoutEditor, Graphic>("LayoutEditor");
+  r.add<RectTransform, Component>();
+  r.add<Canvas, Component>();
+  r.add<Graphic, Component>();
+  r.add<Image, Graphic>();
+  r.add<RawImage, Graphic>();
+  r.add<Text, Graphic>();
+  r.add<OnScreenJoystick, Graphic>();
+  r.add<Selectable, Behaviour>();
+  r.add<Button, Selectable>();
+  r.add<Toggle, Selectable>();
+  r.add<Slider, Selectable>();
+  r.add<Dropdown, Selectable>();
+  r.add<VirtualButton, Component>();
+  r.add<MobileOnly, Component>();
+  r.add<WorldLabel, Behaviour>();
+  r.add<LayoutEditor, Graphic>();
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@ class VirtualButton : public Component, public PointerHandler {
   Color pressedColor{0.75f, 0.75f, 0.75f, 1.0f};
   bool mobileOnly = true;
 
+  static constexpr const char* kTypeName = "VirtualButton";
   static void reflect(TypeBuilder<VirtualButton>& t);
   void awake() override;
   void onDisable() override;

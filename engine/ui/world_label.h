@@ -18,6 +18,7 @@ class WorldLabel : public Behaviour {
   Vector3 offset{0.0f, 2.2f, 0.0f};  // metres from the target's origin, or a world point
   float maxDistance = 30.0f;         // metres from the camera
 
+  static constexpr const char* kTypeName = "WorldLabel";
   static void reflect(TypeBuilder<WorldLabel>& t);
   void lateUpdate() override;
 

@@ -74,6 +74,7 @@ class AdsManager : public engine::Behaviour {
   // manager to start registers its buttons.
   static void queueRegistrar(InfoButtonRegistrar* registrar);
 
+  static constexpr const char* kTypeName = "AdsManager";
   static void reflect(engine::TypeBuilder<AdsManager>& t);
 
  private:

@@ -8,11 +8,11 @@
 
 void registerAdsTypes() {
   auto& r = engine::TypeRegistry::instance();
-  r.add<AdsManager, engine::Behaviour>("AdsManager");
-  r.add<ApplovinMax_AdManager, engine::Behaviour>("ApplovinMax_AdManager");
-  r.add<LevelPlay_AdManager, engine::Behaviour>("LevelPlay_AdManager");
-  r.add<GDPRRegion, engine::Behaviour>("GDPRRegion");
-  r.add<UI_Manager, engine::Behaviour>("UI_Manager");
-  r.add<InfoButtonRegistrar, engine::Behaviour>("InfoButtonRegistrar");
-  r.add<ButtonScript, engine::Behaviour>("ButtonScript");
+  r.add<AdsManager, engine::Behaviour>();
+  r.add<ApplovinMax_AdManager, engine::Behaviour>();
+  r.add<LevelPlay_AdManager, engine::Behaviour>();
+  r.add<GDPRRegion, engine::Behaviour>();
+  r.add<UI_Manager, engine::Behaviour>();
+  r.add<InfoButtonRegistrar, engine::Behaviour>();
+  r.add<ButtonScript, engine::Behaviour>();
 }

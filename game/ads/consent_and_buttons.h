@@ -31,6 +31,7 @@ class UI_Manager : public engine::Behaviour {
   void Decline_Consent() {}
   void Reset_Consent() {}
 
+  static constexpr const char* kTypeName = "UI_Manager";
   static void reflect(engine::TypeBuilder<UI_Manager>& t);
 };
 
@@ -52,6 +53,7 @@ class InfoButtonRegistrar : public engine::Behaviour {
   // Registers every listed button with the ad manager (once; nothing without a manager).
   void registerButtons();
 
+  static constexpr const char* kTypeName = "InfoButtonRegistrar";
   static void reflect(engine::TypeBuilder<InfoButtonRegistrar>& t);
 
  private:
@@ -64,5 +66,6 @@ class ButtonScript : public engine::Behaviour {
   void Rewarded();
   void Interstitial();
 
+  static constexpr const char* kTypeName = "ButtonScript";
   static void reflect(engine::TypeBuilder<ButtonScript>& t);
 };

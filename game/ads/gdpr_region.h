@@ -41,5 +41,6 @@ class GDPRRegion : public engine::Behaviour {
   // The address used when serviceUrl is empty.
   static std::string configuredServiceUrl();
 
+  static constexpr const char* kTypeName = "GDPRRegion";
   static void reflect(engine::TypeBuilder<GDPRRegion>& t);
 };

@@ -40,6 +40,7 @@ class ApplovinMax_AdManager : public engine::Behaviour {
   // Time back to normal, the gun in hand's reserve to its cap, spray and grenades topped up.
   void GiveRewardedAdReward();
 
+  static constexpr const char* kTypeName = "ApplovinMax_AdManager";
   static void reflect(engine::TypeBuilder<ApplovinMax_AdManager>& t);
 };
 
@@ -56,5 +57,6 @@ class LevelPlay_AdManager : public engine::Behaviour {
   void awake() override;
   void AdUnitIDs();
 
+  static constexpr const char* kTypeName = "LevelPlay_AdManager";
   static void reflect(engine::TypeBuilder<LevelPlay_AdManager>& t);
 };

@@ -3,4 +3,4 @@
 #include "engine/core/reflection.h"
 #include "game/bot/player_bot.h"
 
-void registerBotTypes() { engine::TypeRegistry::instance().add<PlayerBot, engine::Behaviour>("PlayerBot"); }
+void registerBotTypes() { engine::TypeRegistry::instance().add<PlayerBot, engine::Behaviour>(); }

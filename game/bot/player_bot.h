@@ -68,6 +68,7 @@ class PlayerBot : public engine::Behaviour {
   bool finished() const { return finished_; }
   const bot::BotReport& report() const { return report_; }
 
+  static constexpr const char* kTypeName = "PlayerBot";
   static void reflect(engine::TypeBuilder<PlayerBot>& t);
 
  private:

@@ -31,6 +31,7 @@ class AgentGaitSync : public engine::Behaviour {
   void awake() override;
   void lateUpdate() override;
 
+  static constexpr const char* kTypeName = "AgentGaitSync";
   static void reflect(engine::TypeBuilder<AgentGaitSync>& t);
 
  private:

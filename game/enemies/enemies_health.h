@@ -52,6 +52,7 @@ class EnemiesHealth : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "EnemiesHealth";
   static void reflect(engine::TypeBuilder<EnemiesHealth>& t);
 
  private:

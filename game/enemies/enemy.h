@@ -25,5 +25,6 @@ class Enemy : public engine::Behaviour {
 
   void Shoot();
 
+  static constexpr const char* kTypeName = "Enemy";
   static void reflect(engine::TypeBuilder<Enemy>& t);
 };

@@ -72,6 +72,7 @@ class EnemyAI : public engine::Behaviour {
   void awake() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "EnemyAI";
   static void reflect(engine::TypeBuilder<EnemyAI>& t);
 
  private:

@@ -46,6 +46,7 @@ class EnemyAIScript : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "EnemyAIScript";
   static void reflect(engine::TypeBuilder<EnemyAIScript>& t);
 
  private:

@@ -32,5 +32,6 @@ class EnemyAutoDespawn : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "EnemyAutoDespawn";
   static void reflect(engine::TypeBuilder<EnemyAutoDespawn>& t);
 };

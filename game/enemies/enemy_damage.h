@@ -50,6 +50,7 @@ class EnemyDamage : public engine::Behaviour {
   // Lays the blood decal on the first surface within 10 m below a point 0.5 m above the body.
   void EnableDecal();
 
+  static constexpr const char* kTypeName = "EnemyDamage";
   static void reflect(engine::TypeBuilder<EnemyDamage>& t);
 
  private:

@@ -32,6 +32,7 @@ class EnemyDeath_SpawnRefill : public engine::Behaviour {
   // Whether this enemy has already left its spawner's count (by death or removal).
   bool releasedFromSpawner() const { return released_; }
 
+  static constexpr const char* kTypeName = "EnemyDeath_SpawnRefill";
   static void reflect(engine::TypeBuilder<EnemyDeath_SpawnRefill>& t);
 
  private:

@@ -23,5 +23,6 @@ class EnemyHealth : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "EnemyHealth";
   static void reflect(engine::TypeBuilder<EnemyHealth>& t);
 };

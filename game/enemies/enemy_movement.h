@@ -31,6 +31,7 @@ class EnemyMovement : public engine::Behaviour {
   void onDestroy() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "EnemyMovement";
   static void reflect(engine::TypeBuilder<EnemyMovement>& t);
 
  private:

@@ -42,5 +42,6 @@ class EnemyProjectile : public engine::Behaviour {
   void start() override;
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "EnemyProjectile";
   static void reflect(engine::TypeBuilder<EnemyProjectile>& t);
 };

@@ -38,6 +38,7 @@ class EnemyShooting : public engine::Behaviour {
   void onDestroy() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "EnemyShooting";
   static void reflect(engine::TypeBuilder<EnemyShooting>& t);
 
  private:

@@ -31,6 +31,7 @@ class EnemySpawnAndReward : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "EnemySpawnAndReward";
   static void reflect(engine::TypeBuilder<EnemySpawnAndReward>& t);
 
  private:

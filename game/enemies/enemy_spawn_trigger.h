@@ -16,5 +16,6 @@ class EnemySpawnTrigger : public engine::Behaviour {
 
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "EnemySpawnTrigger";
   static void reflect(engine::TypeBuilder<EnemySpawnTrigger>& t);
 };

@@ -67,6 +67,7 @@ class EnemySpawner_DeathSpawn : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "EnemySpawner_DeathSpawn";
   static void reflect(engine::TypeBuilder<EnemySpawner_DeathSpawn>& t);
 
  private:

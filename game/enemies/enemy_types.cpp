@@ -30,35 +30,35 @@
 
 void registerEnemyHitTypes() {
   auto& registry = engine::TypeRegistry::instance();
-  registry.add<EnemiesHealth, engine::Behaviour>("EnemiesHealth");
-  registry.add<EnemyDamage, engine::Behaviour>("EnemyDamage");
-  registry.add<Hitbox, engine::Component>("Hitbox");
-  registry.add<Scifi_HitBox, engine::Component>("Scifi_HitBox");
+  registry.add<EnemiesHealth, engine::Behaviour>();
+  registry.add<EnemyDamage, engine::Behaviour>();
+  registry.add<Hitbox, engine::Component>();
+  registry.add<Scifi_HitBox, engine::Component>();
 }
 
 void registerEnemyTypes() {
   registerEnemyHitTypes();
   auto& registry = engine::TypeRegistry::instance();
-  registry.add<RagDollManager, engine::Behaviour>("RagDollManager");
-  registry.add<EnemyHealth, engine::Behaviour>("EnemyHealth");
-  registry.add<HitBox, engine::Component>("HitBox");
-  registry.add<EnemyAI, engine::Behaviour>("EnemyAI");
-  registry.add<EnemyDeath_SpawnRefill, engine::Behaviour>("EnemyDeath_SpawnRefill");
-  registry.add<EnemySpawner_DeathSpawn, engine::Behaviour>("EnemySpawner_DeathSpawn");
-  registry.add<EnemyAutoDespawn, engine::Behaviour>("EnemyAutoDespawn");
-  registry.add<SoliderEnemyAi, engine::Behaviour>("SoliderEnemyAi");
-  registry.add<LooATPLayer, engine::Behaviour>("LooATPLayer");
-  registry.add<MiniHollowProjectile, engine::Behaviour>("MiniHollowProjectile");
-  registry.add<EnemyAIScript, engine::Behaviour>("EnemyAIScript");
-  registry.add<EnemyProjectile, engine::Behaviour>("EnemyProjectile");
-  registry.add<PlayerDetection, engine::Behaviour>("PlayerDetection");
-  registry.add<EnemyMovement, engine::Behaviour>("EnemyMovement");
-  registry.add<EnemyShooting, engine::Behaviour>("EnemyShooting");
-  registry.add<Enemy, engine::Behaviour>("Enemy");
-  registry.add<EnemySpawnAndReward, engine::Behaviour>("EnemySpawnAndReward");
-  registry.add<RandomEnemies, engine::Behaviour>("RandomEnemies");
-  registry.add<RespawnEnemies, engine::Behaviour>("RespawnEnemies");
-  registry.add<EnemySpawnTrigger, engine::Behaviour>("EnemySpawnTrigger");
-  registry.add<AgentGaitSync, engine::Behaviour>("AgentGaitSync");
+  registry.add<RagDollManager, engine::Behaviour>();
+  registry.add<EnemyHealth, engine::Behaviour>();
+  registry.add<HitBox, engine::Component>();
+  registry.add<EnemyAI, engine::Behaviour>();
+  registry.add<EnemyDeath_SpawnRefill, engine::Behaviour>();
+  registry.add<EnemySpawner_DeathSpawn, engine::Behaviour>();
+  registry.add<EnemyAutoDespawn, engine::Behaviour>();
+  registry.add<SoliderEnemyAi, engine::Behaviour>();
+  registry.add<LooATPLayer, engine::Behaviour>();
+  registry.add<MiniHollowProjectile, engine::Behaviour>();
+  registry.add<EnemyAIScript, engine::Behaviour>();
+  registry.add<EnemyProjectile, engine::Behaviour>();
+  registry.add<PlayerDetection, engine::Behaviour>();
+  registry.add<EnemyMovement, engine::Behaviour>();
+  registry.add<EnemyShooting, engine::Behaviour>();
+  registry.add<Enemy, engine::Behaviour>();
+  registry.add<EnemySpawnAndReward, engine::Behaviour>();
+  registry.add<RandomEnemies, engine::Behaviour>();
+  registry.add<RespawnEnemies, engine::Behaviour>();
+  registry.add<EnemySpawnTrigger, engine::Behaviour>();
+  registry.add<AgentGaitSync, engine::Behaviour>();
   registerMeleeStateBehaviours();
 }

@@ -17,5 +17,6 @@ class HitBox : public engine::Component {
   // Told by the weapon that hit this limb; nothing happens here.
   void OnRaycastHit(WeaponController& weaponController) {}
 
+  static constexpr const char* kTypeName = "HitBox";
   static void reflect(engine::TypeBuilder<HitBox>& t);
 };

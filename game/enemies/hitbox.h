@@ -20,6 +20,7 @@ class Hitbox : public engine::Component {
 
   void ApplyDamage(int baseDamage);
 
+  static constexpr const char* kTypeName = "Hitbox";
   static void reflect(engine::TypeBuilder<Hitbox>& t);
 };
 

@@ -14,5 +14,6 @@ class LooATPLayer : public engine::Behaviour {
 
   void update() override;
 
+  static constexpr const char* kTypeName = "LooATPLayer";
   static void reflect(engine::TypeBuilder<LooATPLayer>& t);
 };

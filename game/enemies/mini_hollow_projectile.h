@@ -44,6 +44,7 @@ class MiniHollowProjectile : public engine::Behaviour {
   void update() override;
   void onCollisionEnter(const engine::Collision& collision) override;
 
+  static constexpr const char* kTypeName = "MiniHollowProjectile";
   static void reflect(engine::TypeBuilder<MiniHollowProjectile>& t);
 
  private:

@@ -27,6 +27,7 @@ class PlayerDetection : public engine::Behaviour {
 
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "PlayerDetection";
   static void reflect(engine::TypeBuilder<PlayerDetection>& t);
 
  private:

@@ -24,6 +24,7 @@ class RagDollManager : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "RagDollManager";
   static void reflect(engine::TypeBuilder<RagDollManager>& t);
 
  private:

@@ -39,6 +39,7 @@ class RandomEnemies : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "RandomEnemies";
   static void reflect(engine::TypeBuilder<RandomEnemies>& t);
 
  private:

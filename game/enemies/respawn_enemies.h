@@ -26,6 +26,7 @@ class RespawnEnemies : public engine::Behaviour {
 
   void update() override;
 
+  static constexpr const char* kTypeName = "RespawnEnemies";
   static void reflect(engine::TypeBuilder<RespawnEnemies>& t);
 
  private:

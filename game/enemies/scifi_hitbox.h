@@ -16,5 +16,6 @@ class Scifi_HitBox : public engine::Component {
 
   void ApplyDamage(int baseDamage);
 
+  static constexpr const char* kTypeName = "Scifi_HitBox";
   static void reflect(engine::TypeBuilder<Scifi_HitBox>& t);
 };

@@ -67,6 +67,7 @@ class SoliderEnemyAi : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "SoliderEnemyAi";
   static void reflect(engine::TypeBuilder<SoliderEnemyAi>& t);
 
  private:

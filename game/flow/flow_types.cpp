@@ -11,14 +11,14 @@
 
 void registerFlowTypes() {
   auto& r = engine::TypeRegistry::instance();
-  r.add<LevelLoader, engine::Behaviour>("LevelLoader");
-  r.add<IntroLoading, engine::Behaviour>("IntroLoading");
-  r.add<MainMenuController, engine::Behaviour>("MainMenuController");
-  r.add<LoadingScr1, engine::Behaviour>("LoadingScr1");
-  r.add<LoadingScr2, engine::Behaviour>("LoadingScr2");
-  r.add<LoadingScr3, engine::Behaviour>("LoadingScr3");
-  r.add<LoadingScr4, engine::Behaviour>("LoadingScr4");
-  r.add<PauseSystem, engine::Behaviour>("PauseSystem");
-  r.add<LoadedSaving, engine::Behaviour>("LoadedSaving");
-  r.add<Load_SaveScript, engine::Behaviour>("Load_SaveScript");
+  r.add<LevelLoader, engine::Behaviour>();
+  r.add<IntroLoading, engine::Behaviour>();
+  r.add<MainMenuController, engine::Behaviour>();
+  r.add<LoadingScr1, engine::Behaviour>();
+  r.add<LoadingScr2, engine::Behaviour>();
+  r.add<LoadingScr3, engine::Behaviour>();
+  r.add<LoadingScr4, engine::Behaviour>();
+  r.add<PauseSystem, engine::Behaviour>();
+  r.add<LoadedSaving, engine::Behaviour>();
+  r.add<Load_SaveScript, engine::Behaviour>();
 }

@@ -20,6 +20,7 @@ class IntroLoading : public engine::Behaviour {
 
   void awake() override;
   void update() override;
+  static constexpr const char* kTypeName = "IntroLoading";
   static void reflect(engine::TypeBuilder<IntroLoading>& t);
 
  private:

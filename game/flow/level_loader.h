@@ -46,5 +46,6 @@ class LevelLoader : public engine::Behaviour {
   // The bar's value for an engine load progress: progress / 0.9, clamped to 0..1.
   static float barValue(float loadProgress);
 
+  static constexpr const char* kTypeName = "LevelLoader";
   static void reflect(engine::TypeBuilder<LevelLoader>& t);
 };

@@ -24,5 +24,6 @@ class Load_SaveScript : public engine::Behaviour {
   void PlayerPosition_Save();
   void PlayerPosition_Load();
 
+  static constexpr const char* kTypeName = "Load_SaveScript";
   static void reflect(engine::TypeBuilder<Load_SaveScript>& t);
 };

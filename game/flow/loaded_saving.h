@@ -12,5 +12,6 @@ class LoadedSaving : public engine::Behaviour {
  public:
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "LoadedSaving";
   static void reflect(engine::TypeBuilder<LoadedSaving>& t);
 };

@@ -32,6 +32,10 @@ class LoadingScr : public engine::Behaviour {
   // The same with the designer's sceneIndex.
   void LoadScene() { LoadLevel(sceneIndex); }
 
+  static constexpr const char* kTypeName = N == 1   ? "LoadingScr1"
+                                           : N == 2 ? "LoadingScr2"
+                                           : N == 3 ? "LoadingScr3"
+                                                    : "LoadingScr4";
   static void reflect(engine::TypeBuilder<LoadingScr>& t);
 };
 

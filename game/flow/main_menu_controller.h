@@ -53,5 +53,6 @@ class MainMenuController : public engine::Behaviour {
   // a warning and stays in the menu.
   void openTrainingRange();
 
+  static constexpr const char* kTypeName = "MainMenuController";
   static void reflect(engine::TypeBuilder<MainMenuController>& t);
 };

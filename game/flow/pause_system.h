@@ -50,6 +50,7 @@ class PauseSystem : public engine::Behaviour {
   // Bound to the menu's main-menu button.
   void Main_Menu();
 
+  static constexpr const char* kTypeName = "PauseSystem";
   static void reflect(engine::TypeBuilder<PauseSystem>& t);
 
  private:

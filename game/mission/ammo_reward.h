@@ -15,6 +15,7 @@ class Ammo_Reward : public engine::Behaviour {
   void update() override;
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "Ammo_Reward";
   static void reflect(engine::TypeBuilder<Ammo_Reward>& t);
 
  private:

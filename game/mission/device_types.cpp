@@ -11,11 +11,11 @@
 
 void registerDeviceTypes() {
   auto& r = engine::TypeRegistry::instance();
-  r.add<DoorTriggerOpen, engine::Behaviour>("DoorTriggerOpen");
-  r.add<GateOpening, engine::Behaviour>("GateOpening");
-  r.add<triggerGameObject, engine::Behaviour>("triggerGameObject");
-  r.add<TriggeredMsg, engine::Behaviour>("TriggeredMsg");
-  r.add<WinningTimer, engine::Behaviour>("WinningTimer");
-  r.add<LevelGenerator, engine::Behaviour>("LevelGenerator");
-  r.add<WinningScript, engine::Behaviour>("WinningScript");
+  r.add<DoorTriggerOpen, engine::Behaviour>();
+  r.add<GateOpening, engine::Behaviour>();
+  r.add<triggerGameObject, engine::Behaviour>();
+  r.add<TriggeredMsg, engine::Behaviour>();
+  r.add<WinningTimer, engine::Behaviour>();
+  r.add<LevelGenerator, engine::Behaviour>();
+  r.add<WinningScript, engine::Behaviour>();
 }

@@ -35,5 +35,6 @@ class DoorTriggerOpen : public engine::Behaviour {
 
   engine::Routine Switch_();
 
+  static constexpr const char* kTypeName = "DoorTriggerOpen";
   static void reflect(engine::TypeBuilder<DoorTriggerOpen>& t);
 };

@@ -19,5 +19,6 @@ class GateOpening : public engine::Behaviour {
 
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "GateOpening";
   static void reflect(engine::TypeBuilder<GateOpening>& t);
 };

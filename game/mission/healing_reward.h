@@ -14,6 +14,7 @@ class Healing_Reward : public engine::Behaviour {
   void update() override;
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "Healing_Reward";
   static void reflect(engine::TypeBuilder<Healing_Reward>& t);
 
  private:

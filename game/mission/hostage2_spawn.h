@@ -39,5 +39,6 @@ class Hostage2Spawn : public engine::Behaviour {
   void start() override;
   engine::Routine Hostage_Drop();
 
+  static constexpr const char* kTypeName = "Hostage2Spawn";
   static void reflect(engine::TypeBuilder<Hostage2Spawn>& t);
 };

@@ -15,5 +15,6 @@ class Hostage4SpawnTrigger : public engine::Behaviour {
 
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "Hostage4SpawnTrigger";
   static void reflect(engine::TypeBuilder<Hostage4SpawnTrigger>& t);
 };

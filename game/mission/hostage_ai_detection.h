@@ -31,6 +31,7 @@ class HostageAIDetection : public engine::Behaviour {
   void update() override;
   void SetTarget(engine::Transform* newTarget);
 
+  static constexpr const char* kTypeName = "HostageAIDetection";
   static void reflect(engine::TypeBuilder<HostageAIDetection>& t);
 
  private:

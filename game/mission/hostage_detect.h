@@ -71,6 +71,7 @@ class HostageDetect : public engine::Behaviour {
   void Mapping_R();
   void Required_Hostages();
 
+  static constexpr const char* kTypeName = "HostageDetect";
   static void reflect(engine::TypeBuilder<HostageDetect>& t);
 
  private:

@@ -51,6 +51,7 @@ class HostageRadar : public engine::Behaviour {
   };
   static Placement place(float vx, float vy, engine::Vector2 size, float radius);
 
+  static constexpr const char* kTypeName = "HostageRadar";
   static void reflect(engine::TypeBuilder<HostageRadar>& t);
 
  private:

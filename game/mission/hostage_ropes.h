@@ -22,5 +22,6 @@ class HostageRopes : public engine::Behaviour {
   // Hides every rope; a missing entry (a typo in the prefab) is skipped with a warning.
   void Untie();
 
+  static constexpr const char* kTypeName = "HostageRopes";
   static void reflect(engine::TypeBuilder<HostageRopes>& t);
 };

@@ -46,5 +46,6 @@ class HostageSpawn : public engine::Behaviour {
   void start() override;
   engine::Routine EnemyDrop();
 
+  static constexpr const char* kTypeName = "HostageSpawn";
   static void reflect(engine::TypeBuilder<HostageSpawn>& t);
 };

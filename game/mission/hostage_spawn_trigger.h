@@ -15,5 +15,6 @@ class HostageSpawnTrigger : public engine::Behaviour {
 
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "HostageSpawnTrigger";
   static void reflect(engine::TypeBuilder<HostageSpawnTrigger>& t);
 };

@@ -36,6 +36,7 @@ class LevelGenerator : public engine::Behaviour {
   // Removes the oldest live chunk.
   void RemoveLevel();
 
+  static constexpr const char* kTypeName = "LevelGenerator";
   static void reflect(engine::TypeBuilder<LevelGenerator>& t);
 
  private:

@@ -21,6 +21,7 @@ class levelTrigger : public engine::Behaviour {
   void start() override;
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "levelTrigger";
   static void reflect(engine::TypeBuilder<levelTrigger>& t);
 
  private:

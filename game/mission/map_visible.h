@@ -41,5 +41,6 @@ class MapVisible : public engine::Behaviour {
   engine::Routine MAPButton_Available();
   engine::Routine MAPVisible_Off();
 
+  static constexpr const char* kTypeName = "MapVisible";
   static void reflect(engine::TypeBuilder<MapVisible>& t);
 };

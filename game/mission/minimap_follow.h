@@ -19,5 +19,6 @@ class MinimapFollow : public engine::Behaviour {
 
   void lateUpdate() override;
 
+  static constexpr const char* kTypeName = "MinimapFollow";
   static void reflect(engine::TypeBuilder<MinimapFollow>& t);
 };

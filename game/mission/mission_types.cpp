@@ -19,19 +19,19 @@
 
 void registerMissionTypes() {
   auto& r = engine::TypeRegistry::instance();
-  r.add<HostageDetect, engine::Behaviour>("HostageDetect");
-  r.add<levelTrigger, engine::Behaviour>("levelTrigger");
-  r.add<HostageAIDetection, engine::Behaviour>("HostageAIDetection");
-  r.add<HostageSpawn, engine::Behaviour>("HostageSpawn");
-  r.add<Hostage2Spawn, engine::Behaviour>("Hostage2Spawn");
-  r.add<HostageSpawnTrigger, engine::Behaviour>("HostageSpawnTrigger");
-  r.add<Hostage4SpawnTrigger, engine::Behaviour>("Hostage4SpawnTrigger");
-  r.add<HostageRadar, engine::Behaviour>("HostageRadar");
-  r.add<MapVisible, engine::Behaviour>("MapVisible");
-  r.add<MinimapFollow, engine::Behaviour>("MinimapFollow");
-  r.add<PathFinding, engine::Behaviour>("PathFinding");
-  r.add<Ammo_Reward, engine::Behaviour>("Ammo_Reward");
-  r.add<Healing_Reward, engine::Behaviour>("Healing_Reward");
-  r.add<VictoryScreen, engine::Behaviour>("VictoryScreen");
-  r.add<HostageRopes, engine::Behaviour>("HostageRopes");
+  r.add<HostageDetect, engine::Behaviour>();
+  r.add<levelTrigger, engine::Behaviour>();
+  r.add<HostageAIDetection, engine::Behaviour>();
+  r.add<HostageSpawn, engine::Behaviour>();
+  r.add<Hostage2Spawn, engine::Behaviour>();
+  r.add<HostageSpawnTrigger, engine::Behaviour>();
+  r.add<Hostage4SpawnTrigger, engine::Behaviour>();
+  r.add<HostageRadar, engine::Behaviour>();
+  r.add<MapVisible, engine::Behaviour>();
+  r.add<MinimapFollow, engine::Behaviour>();
+  r.add<PathFinding, engine::Behaviour>();
+  r.add<Ammo_Reward, engine::Behaviour>();
+  r.add<Healing_Reward, engine::Behaviour>();
+  r.add<VictoryScreen, engine::Behaviour>();
+  r.add<HostageRopes, engine::Behaviour>();
 }

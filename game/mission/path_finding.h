@@ -44,5 +44,6 @@ class PathFinding : public engine::Behaviour {
   // Lays the line along `pathPoints`, each raised by kLineHeight.
   void DrawRoute(const std::vector<engine::Vector3>& pathPoints);
 
+  static constexpr const char* kTypeName = "PathFinding";
   static void reflect(engine::TypeBuilder<PathFinding>& t);
 };

@@ -28,5 +28,6 @@ class triggerGameObject : public engine::Behaviour {
   // Whether `object` carries a component of the walker's type (or a type derived from it).
   static bool carriesWalker(const engine::GameObject& object);
 
+  static constexpr const char* kTypeName = "triggerGameObject";
   static void reflect(engine::TypeBuilder<triggerGameObject>& t);
 };

@@ -19,5 +19,6 @@ class TriggeredMsg : public engine::Behaviour {
   // Hides the message panel.
   void ExitMsgUI();
 
+  static constexpr const char* kTypeName = "TriggeredMsg";
   static void reflect(engine::TypeBuilder<TriggeredMsg>& t);
 };

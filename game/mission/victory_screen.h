@@ -26,5 +26,6 @@ class VictoryScreen : public engine::Behaviour {
   // "3:07" for 187.4 seconds; negative times show as 0:00.
   static std::string clock(float seconds);
 
+  static constexpr const char* kTypeName = "VictoryScreen";
   static void reflect(engine::TypeBuilder<VictoryScreen>& t);
 };

@@ -7,5 +7,6 @@
 
 class WinningScript : public engine::Behaviour {
  public:
+  static constexpr const char* kTypeName = "WinningScript";
   static void reflect(engine::TypeBuilder<WinningScript>&) {}
 };

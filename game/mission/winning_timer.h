@@ -58,5 +58,6 @@ class WinningTimer : public engine::Behaviour {
   // "mm:ss" for a number of seconds, each part at least two digits.
   static std::string formatTime(float timeToDisplay);
 
+  static constexpr const char* kTypeName = "WinningTimer";
   static void reflect(engine::TypeBuilder<WinningTimer>& t);
 };

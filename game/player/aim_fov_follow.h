@@ -18,5 +18,6 @@ class AimFovFollow : public engine::Behaviour {
   float smoothSpeed = 10.0f;
 
   void lateUpdate() override;
+  static constexpr const char* kTypeName = "AimFovFollow";
   static void reflect(engine::TypeBuilder<AimFovFollow>& t);
 };

@@ -58,6 +58,7 @@ class CameraAimScript : public engine::Behaviour {
   void update() override;
   void lateUpdate() override;
 
+  static constexpr const char* kTypeName = "CameraAimScript";
   static void reflect(engine::TypeBuilder<CameraAimScript>& t);
 
  private:

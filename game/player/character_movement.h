@@ -91,6 +91,7 @@ class CharacterMovement : public engine::Behaviour {
   void UpdateCursorLock();
   void UpdateSensitivity(float value);
 
+  static constexpr const char* kTypeName = "CharacterMovement";
   static void reflect(engine::TypeBuilder<CharacterMovement>& t);
 
  private:

@@ -41,6 +41,7 @@ class FootSteps : public engine::Behaviour {
 
   void awake() override;
 
+  static constexpr const char* kTypeName = "FootSteps";
   static void reflect(engine::TypeBuilder<FootSteps>& t);
 
  private:

@@ -16,5 +16,6 @@ class Health : public engine::Behaviour {
   // Lowers currentHealth by damageAmount; at 0 or below the object is switched off.
   void TakeDamage(int damageAmount);
 
+  static constexpr const char* kTypeName = "Health";
   static void reflect(engine::TypeBuilder<Health>& t);
 };

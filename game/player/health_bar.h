@@ -21,5 +21,6 @@ class HealthBar : public engine::Behaviour {
   // Slider value = health.
   void SetHealth(float health);
 
+  static constexpr const char* kTypeName = "HealthBar";
   static void reflect(engine::TypeBuilder<HealthBar>& t);
 };

@@ -32,6 +32,7 @@ class Mobile_TouchInput : public engine::Behaviour {
   void start() override;
   void update() override;
   void UpdateSensitivity(float value) { cameraSensitivity = value; }
+  static constexpr const char* kTypeName = "Mobile_TouchInput";
   static void reflect(engine::TypeBuilder<Mobile_TouchInput>& t);
 
  private:
@@ -47,6 +48,7 @@ class Touch_Input : public engine::Behaviour {
   float xRotation = 0.0f;
 
   void update() override;
+  static constexpr const char* kTypeName = "Touch_Input";
   static void reflect(engine::TypeBuilder<Touch_Input>& t);
 };
 
@@ -62,6 +64,7 @@ class TouchMovement : public engine::Behaviour {
 
   void start() override;
   void fixedUpdate() override;
+  static constexpr const char* kTypeName = "TouchMovement";
   static void reflect(engine::TypeBuilder<TouchMovement>& t);
 };
 
@@ -69,5 +72,6 @@ class CameraRotator : public engine::Behaviour {
  public:
   float speed = 10.0f;
   void update() override;
+  static constexpr const char* kTypeName = "CameraRotator";
   static void reflect(engine::TypeBuilder<CameraRotator>& t);
 };

@@ -51,5 +51,6 @@ class MovementScript : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "MovementScript";
   static void reflect(engine::TypeBuilder<MovementScript>& t);
 };

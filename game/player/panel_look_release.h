@@ -28,5 +28,6 @@ class PanelLookRelease : public engine::Behaviour {
   // Hides the panel (the look comes back through onDisable).
   void Close();
 
+  static constexpr const char* kTypeName = "PanelLookRelease";
   static void reflect(engine::TypeBuilder<PanelLookRelease>& t);
 };

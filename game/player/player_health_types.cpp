@@ -9,9 +9,9 @@
 
 void registerPlayerHealthTypes() {
   auto& r = engine::TypeRegistry::instance();
-  r.add<PlayerManager, engine::Behaviour>("PlayerManager");
-  r.add<HealthBar, engine::Behaviour>("HealthBar");
-  r.add<Health, engine::Behaviour>("Health");
-  r.add<RespawningSystem, engine::Behaviour>("RespawningSystem");
-  r.add<PlayersLives, engine::Behaviour>("PlayersLives");
+  r.add<PlayerManager, engine::Behaviour>();
+  r.add<HealthBar, engine::Behaviour>();
+  r.add<Health, engine::Behaviour>();
+  r.add<RespawningSystem, engine::Behaviour>();
+  r.add<PlayersLives, engine::Behaviour>();
 }

@@ -71,6 +71,7 @@ class PlayerManager : public engine::Behaviour {
   // The player reached a hostage.
   void Hostage();
 
+  static constexpr const char* kTypeName = "PlayerManager";
   static void reflect(engine::TypeBuilder<PlayerManager>& t);
 
  private:

@@ -7,10 +7,10 @@
 
 void registerPlayerTypes() {
   auto& r = engine::TypeRegistry::instance();
-  r.add<CharacterMovement, engine::Behaviour>("CharacterMovement");
-  r.add<Mobile_TouchInput, engine::Behaviour>("Mobile_TouchInput");
-  r.add<Touch_Input, engine::Behaviour>("Touch_Input");
-  r.add<TouchMovement, engine::Behaviour>("TouchMovement");
-  r.add<CameraRotator, engine::Behaviour>("CameraRotator");
-  r.add<PanelLookRelease, engine::Behaviour>("PanelLookRelease");
+  r.add<CharacterMovement, engine::Behaviour>();
+  r.add<Mobile_TouchInput, engine::Behaviour>();
+  r.add<Touch_Input, engine::Behaviour>();
+  r.add<TouchMovement, engine::Behaviour>();
+  r.add<CameraRotator, engine::Behaviour>();
+  r.add<PanelLookRelease, engine::Behaviour>();
 }

@@ -25,5 +25,6 @@ class PlayersLives : public engine::Behaviour {
 
   void update() override;
 
+  static constexpr const char* kTypeName = "PlayersLives";
   static void reflect(engine::TypeBuilder<PlayersLives>& t);
 };

@@ -55,6 +55,7 @@ class QuickTurn : public engine::Behaviour {
   std::string keyName;  // empty: the stored "QuickTurnKey" (default "Q")
   QuickTurnSwipe swipe;
 
+  static constexpr const char* kTypeName = "QuickTurn";
   static void reflect(engine::TypeBuilder<QuickTurn>& t);
   void start() override;
   void update() override;

@@ -33,6 +33,7 @@ class RespawningSystem : public engine::Behaviour {
   static constexpr float kDyingTimeScale = 0.2f;
   static constexpr float kDyingSeconds = 2.5f;  // game time, 12.5 s of real time
 
+  static constexpr const char* kTypeName = "RespawningSystem";
   static void reflect(engine::TypeBuilder<RespawningSystem>& t);
 
  private:

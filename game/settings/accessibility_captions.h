@@ -48,6 +48,7 @@ class Captions : public engine::Behaviour {
     double until = 0.0;
   };
 
+  static constexpr const char* kTypeName = "Captions";
   static void reflect(engine::TypeBuilder<Captions>& t);
   void awake() override;
   void onEnable() override;

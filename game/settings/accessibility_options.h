@@ -25,6 +25,7 @@ class AccessibilityOptions : public engine::Behaviour {
   engine::Ref<engine::GameObject> layoutEditorPanel;
   bool listeningForKey = false;  // read-only: the next key pressed becomes the quick-turn key
 
+  static constexpr const char* kTypeName = "AccessibilityOptions";
   static void reflect(engine::TypeBuilder<AccessibilityOptions>& t);
   void start() override;
   void update() override;

@@ -24,6 +24,7 @@ class TextSize : public engine::Behaviour {
   // Unset (0): the stored choice.
   int forcePercent = 0;
 
+  static constexpr const char* kTypeName = "TextSize";
   static void reflect(engine::TypeBuilder<TextSize>& t);
   void start() override;
 

@@ -12,11 +12,11 @@
 
 void registerAccessibilityTypes() {
   auto& registry = engine::TypeRegistry::instance();
-  registry.add<Captions, engine::Behaviour>("Captions");
-  registry.add<TextSize, engine::Behaviour>("TextSize");
-  registry.add<AimSlowdown, engine::Behaviour>("AimSlowdown");
-  registry.add<ButtonHint, engine::Behaviour>("ButtonHint");
-  registry.add<TouchLayoutApplier, engine::Behaviour>("TouchLayoutApplier");
-  registry.add<AccessibilityOptions, engine::Behaviour>("AccessibilityOptions");
-  registry.add<QuickTurn, engine::Behaviour>("QuickTurn");
+  registry.add<Captions, engine::Behaviour>();
+  registry.add<TextSize, engine::Behaviour>();
+  registry.add<AimSlowdown, engine::Behaviour>();
+  registry.add<ButtonHint, engine::Behaviour>();
+  registry.add<TouchLayoutApplier, engine::Behaviour>();
+  registry.add<AccessibilityOptions, engine::Behaviour>();
+  registry.add<QuickTurn, engine::Behaviour>();
 }

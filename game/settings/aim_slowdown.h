@@ -17,6 +17,7 @@ class AimSlowdown : public engine::Behaviour {
   float slowFactor = 0.5f;
   bool slowing = false;  // read-only: slowed this frame
 
+  static constexpr const char* kTypeName = "AimSlowdown";
   static void reflect(engine::TypeBuilder<AimSlowdown>& t);
   void update() override;
   void onDisable() override;

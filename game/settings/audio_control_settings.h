@@ -34,5 +34,6 @@ class AudioControlSettings : public engine::Behaviour {
   // the effects volume.
   void ContinueSettings();
 
+  static constexpr const char* kTypeName = "AudioControlSettings";
   static void reflect(engine::TypeBuilder<AudioControlSettings>& t);
 };

@@ -45,5 +45,6 @@ class AudioController : public engine::Behaviour {
   // Stores the two slider values under the volume keys (not saved to disk here).
   void SaveSound();
 
+  static constexpr const char* kTypeName = "AudioController";
   static void reflect(engine::TypeBuilder<AudioController>& t);
 };

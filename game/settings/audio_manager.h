@@ -63,6 +63,7 @@ class AudioManager : public engine::Behaviour {
   // Stores the two slider values under the volume keys (not saved to disk here).
   void SaveSound();
 
+  static constexpr const char* kTypeName = "AudioManager";
   static void reflect(engine::TypeBuilder<AudioManager>& t);
 
  private:

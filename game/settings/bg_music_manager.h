@@ -31,5 +31,6 @@ class BG_MusicManager : public engine::Behaviour {
   // Stops the music source.
   void StopMusic();
 
+  static constexpr const char* kTypeName = "BG_MusicManager";
   static void reflect(engine::TypeBuilder<BG_MusicManager>& t);
 };

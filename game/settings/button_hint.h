@@ -29,6 +29,7 @@ class ButtonHint : public engine::Behaviour {
   engine::Ref<engine::Text> glyphText;
   engine::Ref<engine::Text> actionText;
 
+  static constexpr const char* kTypeName = "ButtonHint";
   static void reflect(engine::TypeBuilder<ButtonHint>& t);
   void start() override;
   void update() override;

@@ -57,6 +57,7 @@ class ControlsPanel : public engine::Behaviour {
   // Shows every row's key again (after a change made elsewhere).
   void refreshRows();
 
+  static constexpr const char* kTypeName = "ControlsPanel";
   static void reflect(engine::TypeBuilder<ControlsPanel>& t);
 
  private:

@@ -10,5 +10,6 @@
 class ControlsSettings : public engine::Behaviour {
  public:
   void awake() override;
+  static constexpr const char* kTypeName = "ControlsSettings";
   static void reflect(engine::TypeBuilder<ControlsSettings>& t);
 };

@@ -25,5 +25,6 @@ class FPSDisplay : public engine::Behaviour {
   // One frame of `seconds` real time (update() passes the unscaled frame time).
   void countFrame(float seconds);
 
+  static constexpr const char* kTypeName = "FPSDisplay";
   static void reflect(engine::TypeBuilder<FPSDisplay>& t);
 };

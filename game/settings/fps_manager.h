@@ -56,6 +56,7 @@ class FpsManager : public engine::Behaviour {
   // Dropdown option for a stored target: 30 -> 0, 60 -> 1, 90 -> 2, anything else -> 3.
   static int dropdownIndexForTarget(int fps);
 
+  static constexpr const char* kTypeName = "FpsManager";
   static void reflect(engine::TypeBuilder<FpsManager>& t);
 
  private:

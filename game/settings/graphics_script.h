@@ -49,5 +49,6 @@ class GraphicsScript : public engine::Behaviour {
   // Index of the last entry of `list` of the given size; 0 when there is none.
   static int indexOfSize(const std::vector<engine::Resolution>& list, int width, int height);
 
+  static constexpr const char* kTypeName = "GraphicsScript";
   static void reflect(engine::TypeBuilder<GraphicsScript>& t);
 };

@@ -65,6 +65,7 @@ class LanguageSelector : public engine::Behaviour {
 
   static std::string SystemLanguageToCode(engine::SystemLanguage language);
 
+  static constexpr const char* kTypeName = "LanguageSelector";
   static void reflect(engine::TypeBuilder<LanguageSelector>& t);
 
  private:

@@ -25,6 +25,7 @@ class LocalizedLabel : public engine::Behaviour {
   // Shows the text now (after code changed `key`).
   void refresh();
 
+  static constexpr const char* kTypeName = "LocalizedLabel";
   static void reflect(engine::TypeBuilder<LocalizedLabel>& t);
 
  private:

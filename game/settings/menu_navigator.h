@@ -28,6 +28,7 @@ class MenuNavigator : public engine::Behaviour {
   void submit();
   engine::Selectable* selected() const;
 
+  static constexpr const char* kTypeName = "MenuNavigator";
   static void reflect(engine::TypeBuilder<MenuNavigator>& t);
 
  private:

@@ -32,6 +32,7 @@ class OptionsMenu : public engine::Behaviour {
   void ShowTab(int index);
   bool isOpen() const;
 
+  static constexpr const char* kTypeName = "OptionsMenu";
   static void reflect(engine::TypeBuilder<OptionsMenu>& t);
 
  private:

@@ -21,26 +21,26 @@
 
 void registerAudioManagerTypes() {
   auto& registry = engine::TypeRegistry::instance();
-  registry.add<AudioManager, engine::Behaviour>("AudioManager");
-  registry.add<AudioController, engine::Behaviour>("AudioController");
-  registry.add<AudioControlSettings, engine::Behaviour>("AudioControlSettings");
-  registry.add<BG_MusicManager, engine::Behaviour>("BG_MusicManager");
-  registry.add<Trigger_PlaySong, engine::Behaviour>("Trigger_PlaySong");
-  registry.add<Trigger_PauseSong, engine::Behaviour>("Trigger_PauseSong");
-  registry.add<Sound, engine::Behaviour>("Sound");
+  registry.add<AudioManager, engine::Behaviour>();
+  registry.add<AudioController, engine::Behaviour>();
+  registry.add<AudioControlSettings, engine::Behaviour>();
+  registry.add<BG_MusicManager, engine::Behaviour>();
+  registry.add<Trigger_PlaySong, engine::Behaviour>();
+  registry.add<Trigger_PauseSong, engine::Behaviour>();
+  registry.add<Sound, engine::Behaviour>();
   registerSettingsTypes();
 }
 
 void registerSettingsTypes() {
   auto& registry = engine::TypeRegistry::instance();
-  registry.add<FpsManager, engine::Behaviour>("FpsManager");
-  registry.add<FPSDisplay, engine::Behaviour>("FPSDisplay");
-  registry.add<GraphicsScript, engine::Behaviour>("GraphicsScript");
-  registry.add<WebLinks, engine::Behaviour>("WebLinks");
-  registry.add<LanguageSelector, engine::Behaviour>("LanguageSelector");
-  registry.add<LocalizedLabel, engine::Behaviour>("LocalizedLabel");
-  registry.add<ControlsSettings, engine::Behaviour>("ControlsSettings");
-  registry.add<ControlsPanel, engine::Behaviour>("ControlsPanel");
-  registry.add<OptionsMenu, engine::Behaviour>("OptionsMenu");
-  registry.add<MenuNavigator, engine::Behaviour>("MenuNavigator");
+  registry.add<FpsManager, engine::Behaviour>();
+  registry.add<FPSDisplay, engine::Behaviour>();
+  registry.add<GraphicsScript, engine::Behaviour>();
+  registry.add<WebLinks, engine::Behaviour>();
+  registry.add<LanguageSelector, engine::Behaviour>();
+  registry.add<LocalizedLabel, engine::Behaviour>();
+  registry.add<ControlsSettings, engine::Behaviour>();
+  registry.add<ControlsPanel, engine::Behaviour>();
+  registry.add<OptionsMenu, engine::Behaviour>();
+  registry.add<MenuNavigator, engine::Behaviour>();
 }

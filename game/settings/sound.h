@@ -17,5 +17,6 @@ class Sound : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "Sound";
   static void reflect(engine::TypeBuilder<Sound>& t);
 };

@@ -17,6 +17,7 @@ class TouchLayoutApplier : public engine::Behaviour {
   std::string layoutFile = "config/touch_layout.json";
   int placed = 0;  // read-only: controls placed by the last Apply
 
+  static constexpr const char* kTypeName = "TouchLayoutApplier";
   static void reflect(engine::TypeBuilder<TouchLayoutApplier>& t);
   void start() override;
   void Apply();

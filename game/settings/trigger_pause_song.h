@@ -10,5 +10,6 @@ class Trigger_PauseSong : public engine::Behaviour {
  public:
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "Trigger_PauseSong";
   static void reflect(engine::TypeBuilder<Trigger_PauseSong>& t);
 };

@@ -19,5 +19,6 @@ class Trigger_PlaySong : public engine::Behaviour {
 
   void onTriggerEnter(engine::Collider& other) override;
 
+  static constexpr const char* kTypeName = "Trigger_PlaySong";
   static void reflect(engine::TypeBuilder<Trigger_PlaySong>& t);
 };

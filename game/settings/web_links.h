@@ -22,5 +22,6 @@ class WebLinks : public engine::Behaviour {
   // Bound to buttons; the links are scene data. False when the link was refused.
   bool OpenLink(const std::string& link);
 
+  static constexpr const char* kTypeName = "WebLinks";
   static void reflect(engine::TypeBuilder<WebLinks>& t);
 };

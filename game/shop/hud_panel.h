@@ -30,6 +30,7 @@ class HudPanel : public engine::Behaviour {
 
   void update() override;
 
+  static constexpr const char* kTypeName = "HudPanel";
   static void reflect(engine::TypeBuilder<HudPanel>& t);
 
  private:

@@ -67,6 +67,7 @@ class InGameBUY : public engine::Behaviour {
   // Kills and rescues made after this component's update still reach the label this frame.
   void lateUpdate() override;
 
+  static constexpr const char* kTypeName = "InGameBUY";
   static void reflect(engine::TypeBuilder<InGameBUY>& t);
 
  private:

@@ -18,5 +18,6 @@ class ShopButtons : public engine::Behaviour {
   void BuySpray();
   void BuyGrenade();
 
+  static constexpr const char* kTypeName = "ShopButtons";
   static void reflect(engine::TypeBuilder<ShopButtons>& t);
 };

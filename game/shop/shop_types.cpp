@@ -6,7 +6,7 @@
 #include "game/shop/shop_buttons.h"
 
 void registerShopTypes() {
-  engine::TypeRegistry::instance().add<InGameBUY, engine::Behaviour>("InGameBUY");
-  engine::TypeRegistry::instance().add<HudPanel, engine::Behaviour>("HudPanel");
-  engine::TypeRegistry::instance().add<ShopButtons, engine::Behaviour>("ShopButtons");
+  engine::TypeRegistry::instance().add<InGameBUY, engine::Behaviour>();
+  engine::TypeRegistry::instance().add<HudPanel, engine::Behaviour>();
+  engine::TypeRegistry::instance().add<ShopButtons, engine::Behaviour>();
 }

@@ -41,5 +41,6 @@ class ActionStateManager : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "ActionStateManager";
   static void reflect(engine::TypeBuilder<ActionStateManager>& t);
 };

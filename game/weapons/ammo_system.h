@@ -34,5 +34,6 @@ class AmmoSystem : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "AmmoSystem";
   static void reflect(engine::TypeBuilder<AmmoSystem>& t);
 };

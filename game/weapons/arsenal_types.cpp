@@ -9,9 +9,9 @@
 
 void registerArsenalTypes() {
   auto& registry = engine::TypeRegistry::instance();
-  registry.add<Grenade_Throw, engine::Behaviour>("Grenade_Throw");
-  registry.add<Grenade, engine::Behaviour>("Grenade");
-  registry.add<SprayDecalScript, engine::Behaviour>("SprayDecalScript");
-  registry.add<ExplosionFlash, engine::Behaviour>("ExplosionFlash");
-  registry.add<PaintMarkStyle, engine::Behaviour>("PaintMarkStyle");
+  registry.add<Grenade_Throw, engine::Behaviour>();
+  registry.add<Grenade, engine::Behaviour>();
+  registry.add<SprayDecalScript, engine::Behaviour>();
+  registry.add<ExplosionFlash, engine::Behaviour>();
+  registry.add<PaintMarkStyle, engine::Behaviour>();
 }

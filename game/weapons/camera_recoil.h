@@ -25,5 +25,6 @@ class CameraRecoil : public engine::Behaviour {
 
   void update() override;
 
+  static constexpr const char* kTypeName = "CameraRecoil";
   static void reflect(engine::TypeBuilder<CameraRecoil>& t);
 };

@@ -31,10 +31,12 @@ class CasingEjector : public engine::Behaviour {
 class FP_Shooting : public CasingEjector {
  public:
   engine::Ref<engine::GameObject> Cardridge;  // kept for scenes that set it; not used
+  static constexpr const char* kTypeName = "FP_Shooting";
   static void reflect(engine::TypeBuilder<FP_Shooting>& t);
 };
 
 class BulletCasing : public CasingEjector {
  public:
+  static constexpr const char* kTypeName = "BulletCasing";
   static void reflect(engine::TypeBuilder<BulletCasing>& t);
 };

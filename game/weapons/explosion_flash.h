@@ -21,6 +21,7 @@ class ExplosionFlash : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "ExplosionFlash";
   static void reflect(engine::TypeBuilder<ExplosionFlash>& t);
 
  private:

@@ -38,6 +38,7 @@ class Grenade : public engine::Behaviour {
   void update() override;
   void onCollisionEnter(const engine::Collision& collision) override;
 
+  static constexpr const char* kTypeName = "Grenade";
   static void reflect(engine::TypeBuilder<Grenade>& t);
 
  private:

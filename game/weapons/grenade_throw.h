@@ -59,6 +59,7 @@ class Grenade_Throw : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "Grenade_Throw";
   static void reflect(engine::TypeBuilder<Grenade_Throw>& t);
 
  private:

@@ -22,6 +22,7 @@ class GunFlash : public engine::Behaviour {
   void update() override;
   void Flash();
 
+  static constexpr const char* kTypeName = "GunFlash";
   static void reflect(engine::TypeBuilder<GunFlash>& t);
 
  private:

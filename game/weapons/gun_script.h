@@ -59,6 +59,7 @@ class Gun_Script : public HitscanGun<Gun_Script> {
   static constexpr int kManualReloadBelow = 30;
   static constexpr bool kIsSniper = false;
 
+  static constexpr const char* kTypeName = "Gun_Script";
   static void reflect(engine::TypeBuilder<Gun_Script>& t);
 };
 

@@ -24,5 +24,6 @@ class PaintMarkStyle : public engine::Behaviour {
 
   void awake() override;
 
+  static constexpr const char* kTypeName = "PaintMarkStyle";
   static void reflect(engine::TypeBuilder<PaintMarkStyle>& t);
 };

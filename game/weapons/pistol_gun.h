@@ -8,5 +8,6 @@
 class PistolGun : public BaseGun {
  public:
   void start() override;
+  static constexpr const char* kTypeName = "PistolGun";
   static void reflect(engine::TypeBuilder<PistolGun>& t);
 };

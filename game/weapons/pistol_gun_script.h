@@ -58,6 +58,7 @@ class PistolGun_Script : public HitscanGun<PistolGun_Script> {
   static constexpr int kManualReloadBelow = 12;
   static constexpr bool kIsSniper = false;
 
+  static constexpr const char* kTypeName = "PistolGun_Script";
   static void reflect(engine::TypeBuilder<PistolGun_Script>& t);
 };
 

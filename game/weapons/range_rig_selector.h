@@ -33,6 +33,7 @@ class RangeRigSelector : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "RangeRigSelector";
   static void reflect(engine::TypeBuilder<RangeRigSelector>& t);
 
  private:

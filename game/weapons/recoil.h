@@ -26,5 +26,6 @@ class Recoil : public engine::Behaviour {
   void TriggerRecoil();
   void update() override;
 
+  static constexpr const char* kTypeName = "Recoil";
   static void reflect(engine::TypeBuilder<Recoil>& t);
 };

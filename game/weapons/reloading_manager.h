@@ -24,5 +24,6 @@ class ReloadingManager : public engine::Behaviour {
   void release_Stock();
   void bullet_Shells();
 
+  static constexpr const char* kTypeName = "ReloadingManager";
   static void reflect(engine::TypeBuilder<ReloadingManager>& t);
 };

@@ -10,5 +10,6 @@ class RemoveAfter : public engine::Behaviour {
   float seconds = 4.0f;
 
   void start() override;
+  static constexpr const char* kTypeName = "RemoveAfter";
   static void reflect(engine::TypeBuilder<RemoveAfter>& t);
 };

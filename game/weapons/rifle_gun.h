@@ -8,5 +8,6 @@
 class RifleGun : public BaseGun {
  public:
   void start() override;
+  static constexpr const char* kTypeName = "RifleGun";
   static void reflect(engine::TypeBuilder<RifleGun>& t);
 };

@@ -17,6 +17,7 @@ class ScopeZoom : public engine::Behaviour {
   float zoomedFieldOfView = 22.0f;
 
   void lateUpdate() override;
+  static constexpr const char* kTypeName = "ScopeZoom";
   static void reflect(engine::TypeBuilder<ScopeZoom>& t);
 
  private:

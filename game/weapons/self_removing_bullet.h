@@ -31,9 +31,18 @@ class SelfRemovingBullet : public engine::Behaviour {
   bool removing_ = false;
 };
 
-class Bullet : public SelfRemovingBullet<Bullet> {};
-class Bullet_Destroy : public SelfRemovingBullet<Bullet_Destroy> {};
-class OutBulletDestroy : public SelfRemovingBullet<OutBulletDestroy> {};
+class Bullet : public SelfRemovingBullet<Bullet> {
+ public:
+  static constexpr const char* kTypeName = "Bullet";
+};
+class Bullet_Destroy : public SelfRemovingBullet<Bullet_Destroy> {
+ public:
+  static constexpr const char* kTypeName = "Bullet_Destroy";
+};
+class OutBulletDestroy : public SelfRemovingBullet<OutBulletDestroy> {
+ public:
+  static constexpr const char* kTypeName = "OutBulletDestroy";
+};
 
 extern template class SelfRemovingBullet<Bullet>;
 extern template class SelfRemovingBullet<Bullet_Destroy>;

@@ -31,6 +31,7 @@ class SniperGun : public BaseGun {
   void Fire() override;
   engine::Routine Reload() override;
 
+  static constexpr const char* kTypeName = "SniperGun";
   static void reflect(engine::TypeBuilder<SniperGun>& t);
 
  private:

@@ -73,6 +73,7 @@ class SniperGun_Script : public HitscanGun<SniperGun_Script> {
   // Raises the scope, or lowers it when it is up.
   void ScopeIn();
 
+  static constexpr const char* kTypeName = "SniperGun_Script";
   static void reflect(engine::TypeBuilder<SniperGun_Script>& t);
 };
 

@@ -61,6 +61,7 @@ class SprayDecalScript : public engine::Behaviour {
   void onDisable() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "SprayDecalScript";
   static void reflect(engine::TypeBuilder<SprayDecalScript>& t);
 
  private:

@@ -33,5 +33,6 @@ class WeaponBloom : public engine::Behaviour {
 
   void start() override;
 
+  static constexpr const char* kTypeName = "WeaponBloom";
   static void reflect(engine::TypeBuilder<WeaponBloom>& t);
 };

@@ -35,5 +35,6 @@ class WeaponBulletOut : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "WeaponBulletOut";
   static void reflect(engine::TypeBuilder<WeaponBulletOut>& t);
 };

@@ -39,6 +39,7 @@ class WeaponController : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "WeaponController";
   static void reflect(engine::TypeBuilder<WeaponController>& t);
 
  private:

@@ -61,5 +61,6 @@ class WeaponManager : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "WeaponManager";
   static void reflect(engine::TypeBuilder<WeaponManager>& t);
 };

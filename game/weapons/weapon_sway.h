@@ -21,5 +21,6 @@ class WeaponSway : public engine::Behaviour {
   void start() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "WeaponSway";
   static void reflect(engine::TypeBuilder<WeaponSway>& t);
 };

@@ -64,6 +64,7 @@ class WeaponSystem : public engine::Behaviour {
   void onEnable() override;
   void update() override;
 
+  static constexpr const char* kTypeName = "WeaponSystem";
   static void reflect(engine::TypeBuilder<WeaponSystem>& t);
 
  private:

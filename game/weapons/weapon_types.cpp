@@ -12,12 +12,12 @@
 
 void registerWeaponTypes() {
   auto& registry = engine::TypeRegistry::instance();
-  registry.add<PistolGun_Script, engine::Behaviour>("PistolGun_Script");
-  registry.add<Gun_Script, engine::Behaviour>("Gun_Script");
-  registry.add<SniperGun_Script, engine::Behaviour>("SniperGun_Script");
-  registry.add<GunFlash, engine::Behaviour>("GunFlash");
-  registry.add<WeaponController, engine::Behaviour>("WeaponController");
-  registry.add<CameraRecoil, engine::Behaviour>("CameraRecoil");
-  registry.add<WeaponSway, engine::Behaviour>("WeaponSway");
-  registry.add<ScopeZoom, engine::Behaviour>("ScopeZoom");
+  registry.add<PistolGun_Script, engine::Behaviour>();
+  registry.add<Gun_Script, engine::Behaviour>();
+  registry.add<SniperGun_Script, engine::Behaviour>();
+  registry.add<GunFlash, engine::Behaviour>();
+  registry.add<WeaponController, engine::Behaviour>();
+  registry.add<CameraRecoil, engine::Behaviour>();
+  registry.add<WeaponSway, engine::Behaviour>();
+  registry.add<ScopeZoom, engine::Behaviour>();
 }

@@ -40,6 +40,7 @@ class Everything : public engine::Behaviour {
   std::vector<float> floats;
   std::vector<Item> items;
   Item item;
+  static constexpr const char* kTypeName = "Everything";
   static void reflect(engine::TypeBuilder<Everything>& t) {
     t.field("flag", &Everything::flag).field("number", &Everything::number).field("value", &Everything::value);
     t.field("text", &Everything::text).field("v2", &Everything::v2).field("v3", &Everything::v3);
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::registerCoreTypes();
     auto& r = engine::TypeRegistry::instance();
     r.structure<Item>("Item", &describeItem);
-    r.add<Everything, engine::Behaviour>("Everything");
+    r.add<Everything, engine::Behaviour>();
     engine::Log::setConsoleEnabled(false);
     return true;
   }();

@@ -59,8 +59,6 @@ struct TransitionDef {
   double exitTime = -1;  // < 0: none
   double duration = 0.1;
 };
-// The old name, kept until the branches in flight have moved to TransitionDef.
-using TransitionSpec [[deprecated("use TransitionDef")]] = TransitionDef;
 
 class ControllerBuilder {
  public:

@@ -41,6 +41,7 @@ class EventProbe : public Component {
     for (const auto& c : calls) n += c == call;
     return n;
   }
+  static constexpr const char* kTypeName = "EventProbe";
   static void reflect(TypeBuilder<EventProbe>& t) {
     t.op("Step", &EventProbe::Step);
     t.op("Hit", &EventProbe::Hit);
@@ -85,7 +86,7 @@ class AnimWorld : public ::testing::Test {
   AnimWorld() {
     registerCoreTypes();
     registerAnimTypes();
-    TypeRegistry::instance().add<EventProbe, Component>("EventProbe");
+    TypeRegistry::instance().add<EventProbe, Component>();
     StateBehaviourRegistry::instance().add<ProbeBehaviour>("ProbeBehaviour");
     behaviourLog().clear();
     installAnim(engine);

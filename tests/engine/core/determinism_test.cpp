@@ -50,6 +50,7 @@ class Wanderer : public engine::Behaviour {
       mix(0xabcdef + static_cast<uint64_t>(id));
     }
   }
+  static constexpr const char* kTypeName = "Wanderer";
   static void reflect(engine::TypeBuilder<Wanderer>& t) {
     t.field("id", &Wanderer::id);
     t.op("Turn", &Wanderer::Turn);
@@ -58,6 +59,7 @@ class Wanderer : public engine::Behaviour {
 
 class Spawner : public engine::Behaviour {
  public:
+  static constexpr const char* kTypeName = "Spawner";
   engine::Ref<engine::GameObject> prototype;
   int spawned = 0;
   void update() override {
@@ -72,8 +74,8 @@ class Spawner : public engine::Behaviour {
 
 void registerTypes() {
   auto& r = engine::TypeRegistry::instance();
-  r.add<Wanderer, engine::Behaviour>("Wanderer");
-  r.add<Spawner, engine::Behaviour>("Spawner");
+  r.add<Wanderer, engine::Behaviour>();
+  r.add<Spawner, engine::Behaviour>();
 }
 
 uint64_t runOnce(uint64_t seed) {

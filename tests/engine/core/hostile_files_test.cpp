@@ -35,12 +35,13 @@ namespace {
 class EnumHolder : public engine::Behaviour {
  public:
   Mode mode = Mode::Force;
+  static constexpr const char* kTypeName = "EnumHolder";
   static void reflect(engine::TypeBuilder<EnumHolder>& t) { t.field("mode", &EnumHolder::mode); }
 };
 
 void registerHostileTypes() {
   probes::registerProbeTypes();
-  engine::TypeRegistry::instance().add<EnumHolder, engine::Behaviour>("EnumHolder");
+  engine::TypeRegistry::instance().add<EnumHolder, engine::Behaviour>();
 }
 
 // Sanitizer builds run several times slower; the bounds are about orders of magnitude.

@@ -17,6 +17,7 @@ inline std::vector<std::string>& journal() {
 
 class Probe : public engine::Behaviour {
  public:
+  static constexpr const char* kTypeName = "Probe";
   std::string label = "probe";
   int updates = 0;
   int starts = 0;
@@ -59,6 +60,7 @@ class Holder : public engine::Behaviour {
   int calls = 0;
   void Poke() { ++calls; }
   void PokeWith(int v) { lastArg = v; }
+  static constexpr const char* kTypeName = "Holder";
   static void reflect(engine::TypeBuilder<Holder>& t) {
     t.field("target", &Holder::target)
         .field("targetTransform", &Holder::targetTransform)
@@ -76,8 +78,8 @@ class Holder : public engine::Behaviour {
 
 inline void registerProbeTypes() {
   auto& r = engine::TypeRegistry::instance();
-  r.add<Probe, engine::Behaviour>("Probe");
-  r.add<Holder, engine::Behaviour>("Holder");
+  r.add<Probe, engine::Behaviour>();
+  r.add<Holder, engine::Behaviour>();
 }
 
 }  // namespace probes

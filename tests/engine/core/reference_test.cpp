@@ -22,12 +22,13 @@ class UsesMissing : public engine::Behaviour {
     cameraTransform->setPosition({1, 2, 3});
     ++reached;
   }
+  static constexpr const char* kTypeName = "UsesMissing";
   static void reflect(engine::TypeBuilder<UsesMissing>& t) { t.field("cameraTransform", &UsesMissing::cameraTransform); }
 };
 
 void registerTypes() {
   probes::registerProbeTypes();
-  engine::TypeRegistry::instance().add<UsesMissing, engine::Behaviour>("UsesMissing");
+  engine::TypeRegistry::instance().add<UsesMissing, engine::Behaviour>();
 }
 
 struct References : ::testing::Test {

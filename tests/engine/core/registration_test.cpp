@@ -88,22 +88,24 @@ TEST(Registration, TheOverriddenCallsAreKnownFromTheTypeAlone) {
 class LateBase : public Behaviour {
  public:
   int speed = 0;
+  static constexpr const char* kTypeName = "LateBase";
   static void reflect(TypeBuilder<LateBase>& t) { t.field("speed", &LateBase::speed); }
 };
 class EarlyChild : public LateBase {
  public:
   int extra = 0;
+  static constexpr const char* kTypeName = "EarlyChild";
   static void reflect(TypeBuilder<EarlyChild>& t) { t.field("extra", &EarlyChild::extra); }
 };
 
 TEST(Registration, ABaseRegisteredAfterItsChildIsReportedAndItsFieldsStillReachTheChild) {
   auto& r = TypeRegistry::instance();
-  r.add<Behaviour, Component>("Behaviour");  // already there: no change
+  r.add<Behaviour, Component>();  // already there: no change
   LogCapture log;
-  TypeInfo& child = r.add<EarlyChild, LateBase>("EarlyChild");
+  TypeInfo& child = r.add<EarlyChild, LateBase>();
   EXPECT_EQ(log.countContaining("EarlyChild is registered before its base type"), 1);
   EXPECT_EQ(child.findField("speed"), nullptr);
-  r.add<LateBase, Behaviour>("LateBase");
+  r.add<LateBase, Behaviour>();
   ASSERT_NE(child.findField("speed"), nullptr) << "the inherited field joins when the base arrives";
   EXPECT_NE(child.findField("extra"), nullptr);
   EXPECT_EQ(log.countLevel(LogLevel::Error), 1);
@@ -111,21 +113,23 @@ TEST(Registration, ABaseRegisteredAfterItsChildIsReportedAndItsFieldsStillReachT
 
 class Misspelt : public Behaviour {
  public:
+  static constexpr const char* kTypeName = "Misspelt";
   int value = 0;
   static void Reflect(TypeBuilder<Misspelt>& t) { t.field("value", &Misspelt::value); }
 };
 class TakesANameTwice : public Behaviour {
  public:
+  static constexpr const char* kTypeName = "Misspelt";
   static void reflect(TypeBuilder<TakesANameTwice>&) {}
 };
 
 TEST(Registration, ATypeWithoutReflectWarnsAndATakenNameIsAnError) {
   auto& r = TypeRegistry::instance();
   LogCapture log;
-  TypeInfo& misspelt = r.add<Misspelt, Behaviour>("Misspelt");
+  TypeInfo& misspelt = r.add<Misspelt, Behaviour>();
   EXPECT_TRUE(misspelt.fields.empty());
   EXPECT_EQ(log.countContaining("Misspelt has no reflect"), 1);
-  r.add<TakesANameTwice, Behaviour>("Misspelt");
+  r.add<TakesANameTwice, Behaviour>();
   EXPECT_EQ(log.countContaining("the name 'Misspelt' is taken by another type"), 1);
   EXPECT_EQ(r.find("Misspelt"), &misspelt) << "the first type keeps the name";
 }

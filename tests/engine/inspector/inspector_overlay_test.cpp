@@ -36,6 +36,7 @@ class PanelProbe : public Component {
   Ref<GameObject> target;
   std::vector<float> weights{0.5f, 1.5f};
 
+  static constexpr const char* kTypeName = "PanelProbe";
   static void reflect(TypeBuilder<PanelProbe>& t) {
     t.field("ammo", &PanelProbe::ammo);
     t.field("speed", &PanelProbe::speed);
@@ -76,7 +77,7 @@ TEST(InspectorOverlay, F1ShowsThePanelOverTheGameAndHidesItAgain) {
   auto window = Window::create({.width = kWidth, .height = kHeight, .resizable = false, .hidden = true, .vsync = false});
   ASSERT_TRUE(window) << "no GL window (run under xvfb-run)";
   registerCoreTypes();
-  TypeRegistry::instance().add<PanelProbe, Component>("PanelProbe");
+  TypeRegistry::instance().add<PanelProbe, Component>();
   {
     Engine engine(EngineConfig{.headless = false});
     GameObject* level = engine.createGameObject("Level");

@@ -56,6 +56,7 @@ class ProbeComponent : public Component {
   std::shared_ptr<ProbeClip> clip;
   std::vector<int> waypoints{4, 5};
 
+  static constexpr const char* kTypeName = "InspectorProbe";
   static void reflect(engine::TypeBuilder<ProbeComponent>& t) {
     t.field("ammo", &ProbeComponent::ammo);
     t.field("speed", &ProbeComponent::speed);
@@ -74,7 +75,7 @@ class InspectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::registerCoreTypes();
-    engine::TypeRegistry::instance().add<ProbeComponent, Component>("InspectorProbe");
+    engine::TypeRegistry::instance().add<ProbeComponent, Component>();
   }
 
   static const InspectorField* field(const std::vector<InspectorField>& fields, const std::string& name) {

@@ -36,6 +36,7 @@ class DumpProbe : public engine::Component {
 
   void awake() override { Instance = engine::Ref<DumpProbe>(this); }
 
+  static constexpr const char* kTypeName = "DumpProbe";
   static void reflect(engine::TypeBuilder<DumpProbe>& t) {
     t.field("ammo", &DumpProbe::ammo)
         .field("speed", &DumpProbe::speed)
@@ -65,7 +66,7 @@ class StateDumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::testing::World::registerTypes(
-        [] { engine::TypeRegistry::instance().add<DumpProbe, engine::Component>("DumpProbe"); });
+        [] { engine::TypeRegistry::instance().add<DumpProbe, engine::Component>(); });
     ASSERT_TRUE(world_.loadSceneJson(R"({"name": "Yard", "objects": [
       {"id": "gate", "name": "Gate", "tag": "Finish", "layer": 2,
        "transform": {"position": [4, 0, 6]},

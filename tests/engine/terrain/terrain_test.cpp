@@ -1,5 +1,5 @@
 // The terrain: its collider stands where its heights say, the newest enabled terrain is the
-// active one, and the weight map read from a texture is one normalised weight per layer.
+// active one (in its own world), and the weight map read from a texture is one normalised weight per layer.
 #include "engine/terrain/terrain.h"
 
 #include "engine/core/game_object.h"
@@ -57,6 +57,19 @@ TEST(Terrain, TheNewestEnabledTerrainIsActiveUntilItIsSwitchedOff) {
   engine::destroy(&a->gameObject());
   w.step();
   EXPECT_EQ(Terrain::activeTerrain(), nullptr);
+}
+
+TEST(Terrain, TwoWorldsEachHaveTheirOwnActiveTerrain) {
+  engine::testing::World a;
+  ASSERT_TRUE(a.loadSceneJson(kTwoTerrains));
+  Terrain* ofA = a.find("B")->getComponent<Terrain>();
+  {
+    engine::testing::World b;
+    EXPECT_EQ(Terrain::activeTerrain(), nullptr) << "a's terrains are not b's";
+    ASSERT_TRUE(b.loadSceneJson(R"({"objects": [{"name": "C", "components": [{"type": "Terrain"}]}]})"));
+    EXPECT_EQ(Terrain::activeTerrain(), b.find("C")->getComponent<Terrain>());
+  }
+  EXPECT_EQ(Terrain::activeTerrain(), ofA);
 }
 
 TEST(Terrain, TheWeightMapHoldsOneNormalisedWeightPerLayerAndCell) {

@@ -23,6 +23,7 @@ class CallProbe : public Behaviour {
   void SetFlag(bool b) { calls.push_back(std::string("SetFlag ") + (b ? "true" : "false")); }
   void Say(std::string s) { calls.push_back("Say " + std::move(s)); }
   void Ping() { calls.push_back("Ping"); }
+  static constexpr const char* kTypeName = "CallProbe";
   static void reflect(TypeBuilder<CallProbe>& t) {
     t.op("LoadLevel", &CallProbe::LoadLevel);
     t.op("SetVolume", &CallProbe::SetVolume);
@@ -34,7 +35,7 @@ class CallProbe : public Behaviour {
 
 inline void registerTestTypes() {
   registerUiTypes();
-  TypeRegistry::instance().add<CallProbe, Behaviour>("CallProbe");
+  TypeRegistry::instance().add<CallProbe, Behaviour>();
 }
 
 struct UiWorld {

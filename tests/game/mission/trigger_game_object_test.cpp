@@ -17,13 +17,15 @@ namespace {
 // Stands in for the walker until its own component is registered under that name.
 class TestWalker : public engine::Behaviour {
  public:
+  // The walker's name (a literal, so its data ends in a NUL).
+  static constexpr const char* kTypeName = triggerGameObject::kWalkerType.data();
   static void reflect(engine::TypeBuilder<TestWalker>&) {}
 };
 
 void registerWalker() {
   auto& r = engine::TypeRegistry::instance();
   if (!r.find(triggerGameObject::kWalkerType))
-    r.add<TestWalker, engine::Behaviour>(std::string(triggerGameObject::kWalkerType));
+    r.add<TestWalker, engine::Behaviour>();
 }
 
 }  // namespace

@@ -138,11 +138,12 @@ namespace {
 // Pays a kill reward during every frame's update, before or after the shop's own update.
 class KillEveryFrame : public Behaviour {
  public:
+  static constexpr const char* kTypeName = "KillEveryFrame";
   Ref<InGameBUY> shop;
   void update() override { shop->KillPoints(); }
 };
 
-void registerKillEveryFrame() { TypeRegistry::instance().add<KillEveryFrame, Behaviour>("KillEveryFrame"); }
+void registerKillEveryFrame() { TypeRegistry::instance().add<KillEveryFrame, Behaviour>(); }
 
 }  // namespace
 
