@@ -27,7 +27,7 @@ TEST(TouchLayout, AMovedControlIsStoredAndRestoredByANewLayout) {
   int fire = edited.indexOf("Fire");
   ASSERT_GE(fire, 0);
   // From the bottom right towards the middle of the right half.
-  ASSERT_TRUE(edited.tryMove(fire, {1100, 660}, kCanvas, true).ok());
+  ASSERT_TRUE(edited.tryMove(fire, {1060, 660}, kCanvas, true).ok());
   ASSERT_TRUE(edited.tryResize(fire, 1.2f, kCanvas).ok());
   edited.setOpacity(fire, 0.5f);
   edited.save();
@@ -38,7 +38,7 @@ TEST(TouchLayout, AMovedControlIsStoredAndRestoredByANewLayout) {
   EXPECT_NE(restored.controls()[fire], edited.controls()[fire]);
   restored.load();
   EXPECT_EQ(restored.controls(), edited.controls());
-  EXPECT_EQ(restored.controls()[fire].position, (Vector2{1100 - 1920, 660}));
+  EXPECT_EQ(restored.controls()[fire].position, (Vector2{1060 - 1920, 660}));
   EXPECT_FLOAT_EQ(restored.controls()[fire].opacity, 0.5f);
 }
 
@@ -169,7 +169,7 @@ TEST(TouchLayout, PlacesTheHudControlsByNameThroughTheirParentsOnAWideScreen) {
   Vector2 canvas = l.canvasSize(2400, 1080);
   float scale = l.canvasScale(2400, 1080);
   ASSERT_TRUE(l.tryMove(l.indexOf("Fire"), {1200, 500}, canvas, true).ok());
-  ASSERT_TRUE(l.tryMove(l.indexOf("Pistol"), {canvas.x - 700, canvas.y - 400}, canvas, true).ok());
+  ASSERT_TRUE(l.tryMove(l.indexOf("Pistol"), {canvas.x - 800, canvas.y - 400}, canvas, true).ok());
   l.setOpacity(l.indexOf("Fire"), 0.5f);
 
   // Twice: the second placement must not fade the control again.
