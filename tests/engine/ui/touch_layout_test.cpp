@@ -169,7 +169,7 @@ TEST(TouchLayout, PlacesTheHudControlsByNameThroughTheirParentsOnAWideScreen) {
   Vector2 canvas = l.canvasSize(2400, 1080);
   float scale = l.canvasScale(2400, 1080);
   ASSERT_TRUE(l.tryMove(l.indexOf("Fire"), {1200, 500}, canvas, true).ok());
-  ASSERT_TRUE(l.tryMove(l.indexOf("Pistol"), {canvas.x - 800, canvas.y - 400}, canvas, true).ok());
+  ASSERT_TRUE(l.tryMove(l.indexOf("Pistol"), {canvas.x - 700, canvas.y - 300}, canvas, true).ok());
   l.setOpacity(l.indexOf("Fire"), 0.5f);
 
   // Twice: the second placement must not fade the control again.
