@@ -34,11 +34,11 @@ class Transform;
 class EnemyAI : public engine::Behaviour {
  public:
   static constexpr const char* kPlayerObjectName = "Enemy Detector";
-  static constexpr float kProjectileImpulse = 62.0f;   // toward the player's chest
-  static constexpr float kChestHeight = 0.3f;          // metres above the player object's origin
-  static constexpr float kWalkPointReached = 1.0f;     // metres, straight line
-  static constexpr float kGroundProbe = 2.0f;          // metres below a patrol point
-  static constexpr float kRemovalDelay = 4.0f;         // seconds after the fatal hit
+  static constexpr float kProjectileImpulse = 62.0f;  // toward the player's chest
+  static constexpr float kChestHeight = 0.3f;         // metres above the player object's origin
+  static constexpr float kWalkPointReached = 1.0f;    // metres, straight line
+  static constexpr float kGroundProbe = 2.0f;         // metres below a patrol point
+  static constexpr float kRemovalDelay = 4.0f;        // seconds after the fatal hit
 
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Transform> player;

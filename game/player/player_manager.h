@@ -59,8 +59,8 @@ class PlayerManager : public engine::Behaviour {
   float healCooldown = 1.0f;      // counts up by the frame time while startCoolDown
   float maxHealCoolDown = -1.0f;  // the clock restarts here: a cooldown of 1 second
   bool startCoolDown = false;
-  engine::Ref<engine::Animator> playerDeath;  // receives "Player_Death"
-  engine::Ref<engine::Animator> Character;    // the arms in hand, receives "FPS_Death"
+  engine::Ref<engine::Animator> playerDeath;        // receives "Player_Death"
+  engine::Ref<engine::Animator> Character;          // the arms in hand, receives "FPS_Death"
   engine::Ref<DamageDirectionMarker> damageMarker;  // the HUD's hit-direction arrows; optional
 
   void awake() override;
