@@ -52,7 +52,14 @@ void EnemyAI::ChasePlayer() {
 
 void EnemyAI::AttackPlayer() {
   setDestination(transform().position());
-  if (engine::Transform* target = player.get()) transform().lookAt(target->position());
+  engine::Transform* target = player.get();
+  if (target) {
+    // Turn on the spot only: pitching the whole body at the player's centre tilted it far back
+    // up close, and the old launch along that tilted forward sailed over the player's head.
+    engine::Vector3 level = target->position();
+    level.y = transform().position().y;
+    if ((level - transform().position()).sqrMagnitude() > 1e-6f) transform().lookAt(level);
+  }
   if (alreadyAttacked) return;
 
   setAnimatorBool("isAttacking");
@@ -63,7 +70,7 @@ void EnemyAI::AttackPlayer() {
     const engine::Quaternion noRotation = engine::Quaternion::identity();
     if (engine::GameObject* shot = engine::instantiate(*tmpl, origin, noRotation)) {
       if (auto* body = shot->getComponent<engine::Rigidbody>()) {
-        body->addForce(transform().forward() * kProjectileImpulse, engine::ForceMode::Impulse);
+        body->addForce(launchDirection(origin) * kProjectileImpulse, engine::ForceMode::Impulse);
       } else {
         engine::Log::warning("EnemyAI on '{}': the projectile '{}' has no Rigidbody and is not launched", name(),
                              tmpl->name());
@@ -75,6 +82,17 @@ void EnemyAI::AttackPlayer() {
   }
   alreadyAttacked = true;
   invoke(&EnemyAI::ResetAttack, timeBetweenAttacks);
+}
+
+engine::Vector3 EnemyAI::launchDirection(const engine::Vector3& origin) const {
+  const engine::Transform* target = player.get();
+  if (!target) return transform().forward();
+  const engine::Vector3 chest = target->position() + engine::Vector3::up() * kChestHeight;
+  const engine::Vector3 toChest = chest - origin;
+  // A launch point at (or past) the chest has no direction to aim along; the ball then starts
+  // inside the player and strikes on its first frame whatever way it flies.
+  if (toChest.sqrMagnitude() < 1e-6f) return transform().forward();
+  return toChest.normalized();
 }
 
 void EnemyAI::TakeDamage(int damageAmount) {

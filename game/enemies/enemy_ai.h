@@ -4,8 +4,9 @@
 //   in sight | in attack range | this frame
 //   no       | no              | patrol: walk to a random ground point near itself
 //   yes      | no              | chase: run to the player's current position
-//   yes      | yes             | attack: stand, face the player, launch a projectile every
-//            |                 | timeBetweenAttacks seconds (impulse 62 along its forward)
+//   yes      | yes             | attack: stand, turn (yaw only) to the player, launch a
+//            |                 | projectile every timeBetweenAttacks seconds (impulse 62 from
+//            |                 | its launch point toward the player's chest)
 //   no       | yes             | nothing (the agent keeps its last destination)
 //
 // It carries its own integer health: a hit that leaves health above 0 plays "Damage"; one that
@@ -33,10 +34,11 @@ class Transform;
 class EnemyAI : public engine::Behaviour {
  public:
   static constexpr const char* kPlayerObjectName = "Enemy Detector";
-  static constexpr float kProjectileImpulse = 62.0f;   // along the enemy's forward
-  static constexpr float kWalkPointReached = 1.0f;     // metres, straight line
-  static constexpr float kGroundProbe = 2.0f;          // metres below a patrol point
-  static constexpr float kRemovalDelay = 4.0f;         // seconds after the fatal hit
+  static constexpr float kProjectileImpulse = 62.0f;  // toward the player's chest
+  static constexpr float kChestHeight = 0.3f;         // metres above the player object's origin
+  static constexpr float kWalkPointReached = 1.0f;    // metres, straight line
+  static constexpr float kGroundProbe = 2.0f;         // metres below a patrol point
+  static constexpr float kRemovalDelay = 4.0f;        // seconds after the fatal hit
 
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Transform> player;
@@ -76,6 +78,8 @@ class EnemyAI : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<EnemyAI>& t);
 
  private:
+  // Unit vector from the launch point to the player's chest (the enemy's forward without a player).
+  engine::Vector3 launchDirection(const engine::Vector3& origin) const;
   void setDestination(const engine::Vector3& target);
   void setAnimatorBool(const char* parameter);
   void setAnimatorTrigger(const char* parameter);

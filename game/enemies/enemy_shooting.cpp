@@ -35,7 +35,7 @@ void EnemyShooting::update() {
 
 void EnemyShooting::Attack() {
   attackTimer = kTimerAfterAttack;
-  if (PlayerManager* health = healthTarget.get()) health->TakeDamage(kDamage);
+  if (PlayerManager* health = healthTarget.get()) health->TakeDamageFrom(kDamage, transform().position());
   if (engine::Animator* a = animator.get()) a->setBool("isAttacking", true);
 }
 

@@ -15,6 +15,7 @@
 
 void MiniHollowProjectile::start() {
   fullScale_ = transform().localScale();
+  launchedFrom_ = transform().position();
   // Born inside the player's body: no contact will begin, so this is the strike.
   const engine::SphereCollider* sphere = getComponent<engine::SphereCollider>();
   const engine::Collider* own = sphere;
@@ -77,7 +78,7 @@ void MiniHollowProjectile::hurtPlayer() {
     return;
   }
   target->currentPlayerHealth -= static_cast<float>(damageAmount);
-  target->TakeDamage(damageAmount);
+  target->TakeDamageFrom(damageAmount, launchedFrom_);
 }
 
 void MiniHollowProjectile::burst(const engine::Ref<engine::GameObject>& effect, float lifetime) {

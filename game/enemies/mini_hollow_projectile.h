@@ -54,6 +54,7 @@ class MiniHollowProjectile : public engine::Behaviour {
   void burst(const engine::Ref<engine::GameObject>& effect, float lifetime);
 
   engine::Vector3 fullScale_{1, 1, 1};
+  engine::Vector3 launchedFrom_{};  // where the ball started: the damage marker points there
   float stillFor_ = 0.0f;
   float fading_ = -1.0f;  // seconds into the fade; negative while not fading
 };

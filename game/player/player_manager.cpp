@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "game/common/sound_pick.h"
+#include "game/player/damage_direction_marker.h"
 #include "game/player/health_bar.h"
 #include "game/player/respawning_system.h"
 #include "game/settings/bg_music_manager.h"
@@ -103,8 +104,21 @@ void PlayerManager::updateBreathing() {
   // At 0 or below nothing changes: a running loop keeps its last pitch.
 }
 
+void PlayerManager::TakeDamageFrom(int damageAmount, const engine::Vector3& attacker) {
+  hitSource_ = attacker;
+  hasHitSource_ = true;
+  TakeDamage(damageAmount);
+}
+
 void PlayerManager::TakeDamage(int damageAmount) {
   currentPlayerHealth -= 2.0f * static_cast<float>(damageAmount);
+  if (DamageDirectionMarker* marker = damageMarker.get()) {
+    if (hasHitSource_)
+      marker->showHitFrom(hitSource_);
+    else
+      marker->showHit();
+  }
+  hasHitSource_ = false;
 
   if (currentPlayerHealth <= 0.0f) {
     isGameOver = true;
@@ -163,6 +177,7 @@ void PlayerManager::reflect(engine::TypeBuilder<PlayerManager>& t) {
       .field("currentPlayerHealth", &PlayerManager::currentPlayerHealth)
       .field("maximumPlayerHealth", &PlayerManager::maximumPlayerHealth)
       .field("healthBar", &PlayerManager::healthBar)
+      .field("damageMarker", &PlayerManager::damageMarker)
       .field("deathbloodSplatter", &PlayerManager::deathbloodSplatter)
       .field("hitbloodSplatter_Image", &PlayerManager::hitbloodSplatter_Image)
       .field("hit_Image", &PlayerManager::hit_Image)

@@ -17,6 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
+#include "engine/math/vector3.h"
 
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ class AudioSource;
 class GameObject;
 class Image;
 }  // namespace engine
+class DamageDirectionMarker;
 class HealthBar;
 class RespawningSystem;
 
@@ -57,8 +59,9 @@ class PlayerManager : public engine::Behaviour {
   float healCooldown = 1.0f;      // counts up by the frame time while startCoolDown
   float maxHealCoolDown = -1.0f;  // the clock restarts here: a cooldown of 1 second
   bool startCoolDown = false;
-  engine::Ref<engine::Animator> playerDeath;  // receives "Player_Death"
-  engine::Ref<engine::Animator> Character;    // the arms in hand, receives "FPS_Death"
+  engine::Ref<engine::Animator> playerDeath;        // receives "Player_Death"
+  engine::Ref<engine::Animator> Character;          // the arms in hand, receives "FPS_Death"
+  engine::Ref<DamageDirectionMarker> damageMarker;  // the HUD's hit-direction arrows; optional
 
   void awake() override;
   void start() override;
@@ -66,6 +69,9 @@ class PlayerManager : public engine::Behaviour {
 
   // Lowers health by 2 × damageAmount, then the hit feedback and, at 0 or below, the death.
   void TakeDamage(int damageAmount);
+  // The same, from an attacker standing at `attacker`: the damage marker points there. A plain
+  // TakeDamage lets the marker take the nearest enemy as the source.
+  void TakeDamageFrom(int damageAmount, const engine::Vector3& attacker);
   // Plays a hurt sound on the player's source, never the one played last.
   void Hurt();
   // The player reached a hostage.
@@ -81,4 +87,6 @@ class PlayerManager : public engine::Behaviour {
   void findCharacter(const char* tag);
 
   bool warnedFewHurtSounds_ = false;
+  engine::Vector3 hitSource_{};
+  bool hasHitSource_ = false;
 };

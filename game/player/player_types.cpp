@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "game/player/character_movement.h"
+#include "game/player/damage_direction_marker.h"
 #include "game/player/look_components.h"
 #include "game/player/panel_look_release.h"
 
@@ -13,4 +14,5 @@ void registerPlayerTypes() {
   r.add<TouchMovement, engine::Behaviour>();
   r.add<CameraRotator, engine::Behaviour>();
   r.add<PanelLookRelease, engine::Behaviour>();
+  r.add<DamageDirectionMarker, engine::Behaviour>();
 }

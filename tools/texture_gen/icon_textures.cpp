@@ -51,7 +51,66 @@ Image makeCrosshair(int size) {
     d = std::min(d, segmentDistance(p, {0.0f, -gap}, {0.0f, -len}, half));
     return d;
   };
-  return outlinedShape(size, shape, 1.2f * px, 0.55f);
+  // A solid two-pixel dark rim: the white alone vanished on lit walls.
+  return outlinedShape(size, shape, 2.0f * px, 0.9f);
+}
+
+Image makeKillsIcon(int size) {
+  // A skull: round cranium over a narrower jaw, two eye sockets and a nose notch cut out.
+  auto shape = [](Vec2 p) {
+    const float cranium = circleDistance(p, {0.0f, 0.18f}, 0.62f);
+    const float jaw = boxDistance(p, {0.0f, -0.5f}, {0.36f, 0.3f}, 0.1f);
+    float skull = std::min(cranium, jaw);
+    skull = std::max(skull, -circleDistance(p, {-0.25f, 0.08f}, 0.17f));
+    skull = std::max(skull, -circleDistance(p, {0.25f, 0.08f}, 0.17f));
+    skull = std::max(skull, -polygonDistance(p, {{0.0f, -0.1f}, {0.09f, -0.3f}, {-0.09f, -0.3f}}));
+    // Teeth gaps along the jaw.
+    for (const float x : {-0.18f, 0.0f, 0.18f})
+      skull = std::max(skull, -boxDistance(p, {x, -0.68f}, {0.03f, 0.14f}));
+    return skull;
+  };
+  const float px = 2.0f / static_cast<float>(size);
+  return outlinedShape(size, shape, 2.0f * px, 0.9f);
+}
+
+Image makeDamageArrowIcon(int size) {
+  // A broad chevron, nose at the top of the image, outlined so it reads over a red hit flash.
+  auto shape = [](Vec2 p) {
+    const std::vector<Vec2> chevron = {{0.0f, 0.7f},  {0.86f, -0.3f}, {0.5f, -0.3f},
+                                       {0.0f, 0.22f}, {-0.5f, -0.3f}, {-0.86f, -0.3f}};
+    return polygonDistance(p, chevron);
+  };
+  const float px = 2.0f / static_cast<float>(size);
+  return outlinedShape(size, shape, 2.0f * px, 0.9f);
+}
+
+Image makeScopeOverlay(int size) {
+  // Opaque black around a round window; inside, a thin black cross with a gap at the centre and
+  // a fine centre dot. One pixel of the screen per texel at 1080 lines, so the lines stay sharp.
+  const float px = 2.0f / static_cast<float>(size);
+  const float window = 1.0f - 2.0f * px;
+  auto black = [=](Vec2 p) {
+    const float outside = -circleDistance(p, {0.0f, 0.0f}, window);
+    const float rim = std::abs(circleDistance(p, {0.0f, 0.0f}, window - 3.0f * px)) - 2.0f * px;
+    const float half = 1.0f * px;
+    const float gap = 0.06f;
+    float cross = segmentDistance(p, {gap, 0.0f}, {1.0f, 0.0f}, half);
+    cross = std::min(cross, segmentDistance(p, {-gap, 0.0f}, {-1.0f, 0.0f}, half));
+    cross = std::min(cross, segmentDistance(p, {0.0f, gap}, {0.0f, 1.0f}, half));
+    cross = std::min(cross, segmentDistance(p, {0.0f, -gap}, {0.0f, -1.0f}, half));
+    // Heavier posts on the outer half of each arm lead the eye to the centre.
+    const float post = 3.0f * px;
+    cross = std::min(cross, segmentDistance(p, {0.55f, 0.0f}, {1.0f, 0.0f}, post));
+    cross = std::min(cross, segmentDistance(p, {-0.55f, 0.0f}, {-1.0f, 0.0f}, post));
+    cross = std::min(cross, segmentDistance(p, {0.0f, -0.55f}, {0.0f, -1.0f}, post));
+    const float dot = circleDistance(p, {0.0f, 0.0f}, 2.5f * px);
+    return std::min({outside, rim, cross, dot});
+  };
+  Image img(size, size, 4);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) img.setColour(x, y, {0.0f, 0.0f, 0.0f}, coverage(black, x, y, size));
+  }
+  return img;
 }
 
 Image makeMinimapMask(int size) {

@@ -10,8 +10,14 @@
 
 namespace engine::texgen {
 
-// Four ticks around a centre dot, with a faint dark outline so it reads on pale walls.
+// Four ticks around a centre dot, with a solid dark outline so it reads on lit walls.
 Image makeCrosshair(int size);
+// The kills counter's skull, white with the same dark outline.
+Image makeKillsIcon(int size);
+// The hit-direction arrow (a chevron pointing up the image), white with a dark outline.
+Image makeDamageArrowIcon(int size);
+// The sniper's full-screen scope: black around a round window with a crisp black reticle.
+Image makeScopeOverlay(int size);
 // A filled white disc touching the image's edges; the minimap is clipped to it.
 Image makeMinimapMask(int size);
 Image makeHostageIcon(int size);

@@ -40,6 +40,10 @@ const std::vector<TextureRecipe>& textureRecipes() {
       {"paint_ring", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makePaintRing(s)); }},
       {"muzzle_flash", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makeMuzzleFlash(s)); }},
       {"crosshair", 64, 4, Tiling::None, false, [](int s) { return colourOnly(makeCrosshair(s)); }},
+      {"icon_kills", 64, 4, Tiling::None, false, [](int s) { return colourOnly(makeKillsIcon(s)); }},
+      {"icon_damage_arrow", 64, 4, Tiling::None, false,
+       [](int s) { return colourOnly(makeDamageArrowIcon(s)); }},
+      {"scope_overlay", 1024, 4, Tiling::None, false, [](int s) { return colourOnly(makeScopeOverlay(s)); }},
       {"minimap_mask", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makeMinimapMask(s)); }},
       {"icon_hostage", 64, 4, Tiling::None, false, [](int s) { return colourOnly(makeHostageIcon(s)); }},
       {"icon_exit", 64, 4, Tiling::None, false, [](int s) { return colourOnly(makeExitIcon(s)); }},
@@ -49,7 +53,8 @@ const std::vector<TextureRecipe>& textureRecipes() {
       {"terrain_gravel", 512, 3, Tiling::Both, false, makeTerrainGravel},
       {"terrain_mud", 512, 3, Tiling::Both, false, makeTerrainMud},
       {"terrain_stone", 512, 3, Tiling::Both, false, makeTerrainStone},
-      {"range_heightmap", 128, 3, Tiling::None, false, [](int s) { return colourOnly(makeRangeHeightmap(s)); }},
+      {"range_heightmap", 128, 3, Tiling::None, false,
+       [](int s) { return colourOnly(makeRangeHeightmap(s)); }},
       {"range_splatmap", 128, 4, Tiling::None, false, [](int s) { return colourOnly(makeRangeSplatmap(s)); }},
   };
   return recipes;

@@ -27,7 +27,7 @@ TEST(TouchLayout, AMovedControlIsStoredAndRestoredByANewLayout) {
   int fire = edited.indexOf("Fire");
   ASSERT_GE(fire, 0);
   // From the bottom right towards the middle of the right half.
-  ASSERT_TRUE(edited.tryMove(fire, {1200, 600}, kCanvas, true).ok());
+  ASSERT_TRUE(edited.tryMove(fire, {1060, 660}, kCanvas, true).ok());
   ASSERT_TRUE(edited.tryResize(fire, 1.2f, kCanvas).ok());
   edited.setOpacity(fire, 0.5f);
   edited.save();
@@ -38,7 +38,7 @@ TEST(TouchLayout, AMovedControlIsStoredAndRestoredByANewLayout) {
   EXPECT_NE(restored.controls()[fire], edited.controls()[fire]);
   restored.load();
   EXPECT_EQ(restored.controls(), edited.controls());
-  EXPECT_EQ(restored.controls()[fire].position, (Vector2{1200 - 1920, 600}));
+  EXPECT_EQ(restored.controls()[fire].position, (Vector2{1060 - 1920, 660}));
   EXPECT_FLOAT_EQ(restored.controls()[fire].opacity, 0.5f);
 }
 
@@ -60,7 +60,7 @@ TEST(TouchLayout, RefusesPlacesOnTheBannerOnAnotherControlOrOffTheScreen) {
     const char* other;
   };
   const Case cases[] = {
-      {"on the fire button", {1920 - 260, 300}, LayoutConflict::Control, "Fire"},
+      {"on the fire button", {1920 - 330, 310}, LayoutConflict::Control, "Fire"},
       {"half over the joystick", {260 + 150, 260}, LayoutConflict::Control, "Joystick"},
       {"in the banner slot", {960, 1080 - 70}, LayoutConflict::Banner, nullptr},
       {"touching the banner's edge from below", {960, 1080 - 110 - 64}, LayoutConflict::Banner, nullptr},
@@ -126,6 +126,12 @@ TEST(TouchLayout, TheDefaultLayoutFitsEveryScreenShapeWeShipFor) {
     auto bad = l.firstConflict(l.canvasSize(w, h));
     EXPECT_FALSE(bad.has_value()) << w << "x" << h << ": " << l.controls()[bad ? bad->first : 0].name;
   }
+  // Fire is the thumb's main target: clearly the largest control but the joystick.
+  const float fire = l.controls()[l.indexOf("Fire")].size.x;
+  for (const TouchControlLayout& c : l.controls()) {
+    if (c.name == "Fire" || c.name == "Joystick") continue;
+    EXPECT_GE(fire, 1.8f * std::max(c.size.x, c.size.y)) << c.name;
+  }
 }
 
 TEST(TouchLayout, ABrokenFileIsRefusedWithItsEntryNamed) {
@@ -163,7 +169,7 @@ TEST(TouchLayout, PlacesTheHudControlsByNameThroughTheirParentsOnAWideScreen) {
   Vector2 canvas = l.canvasSize(2400, 1080);
   float scale = l.canvasScale(2400, 1080);
   ASSERT_TRUE(l.tryMove(l.indexOf("Fire"), {1200, 500}, canvas, true).ok());
-  ASSERT_TRUE(l.tryMove(l.indexOf("Pistol"), {canvas.x - 700, canvas.y - 400}, canvas, true).ok());
+  ASSERT_TRUE(l.tryMove(l.indexOf("Pistol"), {canvas.x - 700, canvas.y - 300}, canvas, true).ok());
   l.setOpacity(l.indexOf("Fire"), 0.5f);
 
   // Twice: the second placement must not fade the control again.

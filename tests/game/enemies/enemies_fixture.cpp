@@ -45,6 +45,17 @@ std::string playerJson(float x, float y, float z) {
                      x, y, z);
 }
 
+std::string playerWithHitBodyJson(float x, float y, float z) {
+  std::string json = playerJson(x, y, z);
+  json.insert(json.find(R"("components")"),
+              R"("children": [ { "name": "Enemy Detector", "tag": "METAL", "layer": "Player",
+        "transform": { "position": [0, 0.1, 0] },
+        "components": [ { "type": "CapsuleCollider", "radius": 0.52, "height": 1.95 },
+                        { "type": "Rigidbody", "isKinematic": true, "useGravity": false } ] } ],
+      )");
+  return json;
+}
+
 std::string floorJson(const std::string& name, float top, const std::string& layer) {
   return fmt::format(R"({{ "name": "{}", "layer": "{}", "transform": {{ "position": [0, {}, 0] }},
       "components": [ {{ "type": "BoxCollider", "size": [40, 1, 40] }} ] }})",

@@ -41,6 +41,10 @@ class EnemiesWorld {
 // health bar and a "Hurt" image (off) for the soldiers' overlay. Object ids: "player", "hud".
 std::string playerJson(float x, float y, float z);
 
+// playerJson with the player's hit body as the player rig carries it: a kinematic capsule
+// "Enemy Detector" tagged "METAL" on the player layer, 0.1 m above the character's centre.
+std::string playerWithHitBodyJson(float x, float y, float z);
+
 // A 40 m square floor whose top is at y = `top`.
 std::string floorJson(const std::string& name = "Floor", float top = 0.0f,
                       const std::string& layer = "Default");

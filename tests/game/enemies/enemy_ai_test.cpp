@@ -115,9 +115,12 @@ TEST(EnemyAI, ChasesThePlayersCurrentPositionAndStopsToAttackInRange) {
   const Vector3 stand = a.w.find("Enemy")->transform().position();
   EXPECT_NEAR(a.agent().destination().x, stand.x, 0.05f);
   EXPECT_NEAR(a.agent().destination().z, stand.z, 0.05f);
-  // It looks straight at the player, pitch included.
-  const Vector3 toPlayer = (player.position() - a.w.find("Enemy")->transform().position()).normalized();
-  EXPECT_NEAR(Vector3::dot(a.w.find("Enemy")->transform().forward(), toPlayer), 1.0f, 1e-2f);
+  // It turns to the player but stays upright: a pitched body launched over the player's head.
+  const Transform& enemy = a.w.find("Enemy")->transform();
+  Vector3 toPlayer = player.position() - enemy.position();
+  toPlayer.y = 0;
+  EXPECT_NEAR(Vector3::dot(enemy.forward(), toPlayer.normalized()), 1.0f, 1e-2f);
+  EXPECT_NEAR(enemy.up().y, 1.0f, 1e-3f);
 }
 
 TEST(EnemyAI, KeepsOnlyPatrolPointsWithItsGroundBelowThem) {
@@ -181,7 +184,7 @@ TEST(EnemyAI, PatrolsToItsPointUntilWithinOneMetreAndDrawsAgainWhenRejected) {
   expectNear(a.agent().destination(), here + Vector3(0.6f, 0, 0.7f));
 }
 
-TEST(EnemyAI, LaunchesOneProjectilePerAttackPeriodAlongItsForward) {
+TEST(EnemyAI, LaunchesOneProjectilePerAttackPeriodTowardThePlayersChest) {
   AiScene s;
   s.attackRange = 6.0f;
   s.timeBetweenAttacks = 0.5f;
@@ -194,9 +197,12 @@ TEST(EnemyAI, LaunchesOneProjectilePerAttackPeriodAlongItsForward) {
   EXPECT_NEAR(Quaternion::angle(first->transform().rotation(), Quaternion::identity()), 0.0f, 1e-3f);
   a.w.step(3);
   const Vector3 velocity = first->getComponent<Rigidbody>()->velocity();
-  // An impulse of 62 on a 2 kg ball, along the enemy's forward (+Z here).
-  EXPECT_NEAR(velocity.z, 31.0f, 0.5f);
+  // An impulse of 62 on a 2 kg ball, from the muzzle (2, 1.5, 2.8) toward the chest 0.3 m over
+  // the player's origin (2, 0.8, 7): slightly down, where the old forward launch flew level.
+  const Vector3 aim = (Vector3(2, 0.8f, 7) - Vector3(2, 1.5f, 2.8f)).normalized();
+  EXPECT_NEAR(velocity.z, 31.0f * aim.z, 0.5f);
   EXPECT_NEAR(velocity.x, 0.0f, 1e-3f);
+  EXPECT_LT(velocity.y, -4.0f);
 
   a.w.stepSeconds(0.4f);  // 0.47 s after the first launch
   EXPECT_EQ(a.projectiles(), 1u);

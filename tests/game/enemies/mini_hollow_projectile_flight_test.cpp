@@ -25,19 +25,6 @@ namespace {
 constexpr const char* kBallPrefab = "prefabs/enemies/ranged_projectile.json";
 constexpr float kLaunchImpulse = 62.0f;  // what the ranged enemy gives its ball
 
-// The player's hit body as the player rig carries it: a kinematic capsule tagged "METAL" on the
-// player layer, 0.1 m above the character's centre.
-std::string playerWithHitBody(float x, float y, float z) {
-  std::string json = playerJson(x, y, z);
-  json.insert(json.find(R"("components")"),
-              R"("children": [ { "name": "Enemy Detector", "tag": "METAL", "layer": "Player",
-        "transform": { "position": [0, 0.1, 0] },
-        "components": [ { "type": "CapsuleCollider", "radius": 0.52, "height": 1.95 },
-                        { "type": "Rigidbody", "isKinematic": true, "useGravity": false } ] } ],
-      )");
-  return json;
-}
-
 GameObject* launch(EnemiesWorld& w, const Vector3& from, const Vector3& direction) {
   GameObject* tmpl = loadPrefab(w.engine(), kBallPrefab);
   if (!tmpl) return nullptr;
@@ -69,7 +56,7 @@ TEST(MiniHollowProjectileFlight, ABallLaunchedFromInsideThePlayersBodyHurtsOnce)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EnemiesWorld w;
-    ASSERT_TRUE(w.load(playerWithHitBody(0, 1, 0) + "," + floorJson()));
+    ASSERT_TRUE(w.load(playerWithHitBodyJson(0, 1, 0) + "," + floorJson()));
     auto* player = w.find("Player")->getComponent<PlayerManager>();
     w.step();
     player->currentPlayerHealth = 100.0f;

@@ -8,17 +8,21 @@
 #include "engine/storage/prefs.h"
 #include "engine/testing/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/interstitial_ad.h"
 #include "game/flow/intro_loading.h"
 #include "game/flow/level_loader.h"
 #include "game/flow/main_menu_controller.h"
 #include "game/game_types.h"
+#include "game/settings/menu_navigator.h"
 #include "tests/game/flow/find_any.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -150,4 +154,33 @@ TEST(MainMenu, PanelsMoveThroughTheirNamedAnimationStates) {
   }
   EXPECT_FALSE(m.object("Menu/Buttons/StartGameOptions").activeSelf());
   EXPECT_LT(m.object("Menu/Options").transform().localScale().x, 0.05f) << "the options area shrank away";
+}
+
+TEST(MainMenu, ButtonsShowHoverPressAndKeyboardFocus) {
+  MenuWorld m;
+  auto* nav = m.object("Menu/Buttons").getComponent<MenuNavigator>();
+  ASSERT_NE(nav, nullptr);
+  // The arrow keys walk the visible buttons; the hidden start-game options take no part.
+  std::set<std::string> visited;
+  for (int i = 0; i < 4; ++i) {
+    nav->move(0, -1);
+    ASSERT_NE(nav->selected(), nullptr);
+    visited.insert(nav->selected()->name());
+  }
+  EXPECT_EQ(visited, (std::set<std::string>{"Play", "Options", "Quit"}));
+  // The focus frame sits on the selected button.
+  engine::Transform* highlight = nav->selected()->transform().find("Highlight");
+  ASSERT_NE(highlight, nullptr);
+  EXPECT_TRUE(highlight->gameObject().activeSelf());
+
+  auto* play = m.object("Menu/Buttons/MainOptions/Play").getComponent<engine::Button>();
+  auto* graphic = m.object("Menu/Buttons/MainOptions/Play").getComponent<engine::Image>();
+  const engine::Color normal = graphic->tint();
+  play->onPointerEnter({});
+  const engine::Color hovered = graphic->tint();
+  play->onPointerDown({});
+  const engine::Color pressed = graphic->tint();
+  // Tints a player can tell apart: hover brighter, press darker than the resting button.
+  EXPECT_GT(hovered.r, normal.r + 0.3f);
+  EXPECT_LT(pressed.r, normal.r - 0.1f);
 }

@@ -45,6 +45,9 @@ TEST(TextureSet, ListsEveryTextureTheGameLoadsAtAUsableSize) {
            Expect{"icon_hostage.png", 64, 128, 4, Tiling::None},
            Expect{"icon_exit.png", 64, 128, 4, Tiling::None},
            Expect{"icon_player_arrow.png", 64, 128, 4, Tiling::None},
+           Expect{"icon_kills.png", 64, 128, 4, Tiling::None},
+           Expect{"icon_damage_arrow.png", 64, 128, 4, Tiling::None},
+           Expect{"scope_overlay.png", 1024, 2048, 4, Tiling::None},
        }) {
     const TextureFile* f = findFile(files, e.file);
     ASSERT_NE(f, nullptr) << e.file;
@@ -75,8 +78,9 @@ TEST(TextureSet, SpritesFadeOutBeforeTheirBorder) {
   // A sprite with paint on its border shows a hard square edge on a billboard or decal.
   for (const TextureRecipe& r : textureRecipes()) {
     if (r.channels != 4) continue;
-    // A terrain weight map keeps a layer in its alpha channel: data, not a sprite.
-    if (r.name.ends_with("_splatmap")) continue;
+    // A terrain weight map keeps a layer in its alpha channel: data, not a sprite; the scope
+    // overlay covers the screen to its edges.
+    if (r.name.ends_with("_splatmap") || r.name == "scope_overlay") continue;
     const Image img = paintRecipe(r).colour;
     ASSERT_EQ(img.width(), r.size) << r.name;
     float cornerAlpha = 0.0f;
@@ -96,8 +100,8 @@ TEST(TextureSet, SpritesFadeOutBeforeTheirBorder) {
 }
 
 TEST(TextureSet, HudShapesAreWhiteSoTheHudCanTintThem) {
-  for (const char* name :
-       {"minimap_mask", "icon_hostage", "icon_exit", "icon_player_arrow", "particle_soft", "paint_mark"}) {
+  for (const char* name : {"minimap_mask", "icon_hostage", "icon_exit", "icon_player_arrow",
+                           "particle_soft", "paint_mark"}) {
     const auto& recipes = textureRecipes();
     const auto it =
         std::find_if(recipes.begin(), recipes.end(), [&](const TextureRecipe& r) { return r.name == name; });
@@ -115,6 +119,25 @@ TEST(TextureSet, HudShapesAreWhiteSoTheHudCanTintThem) {
     // And the shape is really there: at least a tenth of the image covered.
     EXPECT_GT(coveredAlpha, 0.1f * img.width() * img.height()) << name;
   }
+}
+
+TEST(TextureSet, TheScopeIsBlackOutsideARoundWindowWithASharpCrossInside) {
+  const auto& recipes = textureRecipes();
+  const auto it = std::find_if(recipes.begin(), recipes.end(),
+                               [](const TextureRecipe& r) { return r.name == "scope_overlay"; });
+  ASSERT_NE(it, recipes.end());
+  const Image img = paintRecipe(*it).colour;
+  const int n = img.width();
+  const int c = n / 2;
+  EXPECT_GE(img.get(0, 0, 3), 0.999f);                // corner: blacked out
+  EXPECT_GE(img.get(c, 2, 3), 0.999f);                // just inside the edge, on the rim
+  EXPECT_LE(img.get(c + n / 4, c + n / 4, 3), 0.0f);  // a quadrant of the window: clear
+  // The cross's thin arm: opaque on its line, clear two texels off it (no soft blur around it).
+  EXPECT_GE(img.get(c + n / 8, c, 3) + img.get(c + n / 8, c - 1, 3), 0.9f);
+  EXPECT_LE(img.get(c + n / 8, c + 3, 3), 0.0f);
+  EXPECT_LE(img.get(c + n / 8, c - 4, 3), 0.0f);
+  const Colour black = img.colour(0, 0);
+  EXPECT_LE(std::max({black.r, black.g, black.b}), 0.001f);
 }
 
 }  // namespace
