@@ -98,8 +98,9 @@ void EventSystem::release(Pointer& p, Component* under, bool allowClick) {
 void EventSystem::process(const std::vector<Canvas*>& canvasList, const std::vector<PointerSample>& samples) {
   // A control's call may destroy canvases (a scene replaced at once); each pointer looks only
   // at the canvases still alive.
-  std::vector<Ref<Canvas>> canvasRefs(canvasList.begin(), canvasList.end());
-  std::vector<Canvas*> canvases;
+  std::vector<Ref<Canvas>>& canvasRefs = canvasRefs_;
+  std::vector<Canvas*>& canvases = liveCanvases_;
+  canvasRefs.assign(canvasList.begin(), canvasList.end());
   processing_ = true;
   cancelPending_ = false;
   for (Pointer& p : pointers_) {
