@@ -269,8 +269,9 @@ struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
 
 // The narrow phase of one query-child pair: every contact point goes to the overlap callback.
 struct ChildContacts final : btManifoldResult {
-  ChildContacts(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, SphereOverlap& cb, int index)
-      : btManifoldResult(a, b), cb_(cb), other_(b->getCollisionObject()), index_(index) {}
+  ChildContacts(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, SphereOverlap& cb,
+                const btCollisionObject* other, int index)
+      : btManifoldResult(a, b), cb_(cb), other_(other), index_(index) {}
   void addContactPoint(const btVector3&, const btVector3&, btScalar) override { cb_.accept(other_, index_); }
 
  private:
@@ -302,28 +303,41 @@ struct SphereContactTest final : btBroadphaseAabbCallback {
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape->isCompound()) {
       btCollisionObjectWrapper objectWrap(nullptr, shape, object, object->getWorldTransform(), -1, -1);
-      pair(probeWrap, objectWrap, -1);
+      pair(probeWrap, objectWrap, object, -1, BT_CLOSEST_POINT_ALGORITHMS);
       return true;
     }
     const auto* compound = static_cast<const btCompoundShape*>(shape);
+    // Bullet culls the children first with the compound's tree, in the compound's own space:
+    // the probe's box there against each child's box, then both in world space.
+    const btTransform& bodyWorld = object->getWorldTransform();
+    btVector3 localMin, localMax;
+    probe.getCollisionShape()->getAabb(bodyWorld.inverse() * probe.getWorldTransform(), localMin, localMax);
+    const bool tree = compound->getDynamicAabbTree() != nullptr;
+    btCollisionObjectWrapper bodyWrap(nullptr, shape, object, bodyWorld, -1, -1);
     for (int i = 0; i < compound->getNumChildShapes(); ++i) {
       if (!cb.needsCollision(object->getBroadphaseHandle())) break;  // stopAtFirst
-      const btTransform childWorld = object->getWorldTransform() * compound->getChildTransform(i);
       const btCollisionShape* child = compound->getChildShape(i);
       btVector3 childMin, childMax;
+      if (tree) {
+        child->getAabb(compound->getChildTransform(i), childMin, childMax);
+        if (!TestAabbAgainstAabb2(localMin, localMax, childMin, childMax)) continue;
+      }
+      const btTransform childWorld = bodyWorld * compound->getChildTransform(i);
       child->getAabb(childWorld, childMin, childMax);
       if (!TestAabbAgainstAabb2(probeMin, probeMax, childMin, childMax)) continue;
-      btCollisionObjectWrapper childWrap(nullptr, child, object, childWorld, -1, i);
-      pair(probeWrap, childWrap, i);
+      // As Bullet's compound pair does: the child first, tested with a contact algorithm.
+      btCollisionObjectWrapper childWrap(&bodyWrap, child, object, childWorld, -1, i);
+      pair(childWrap, probeWrap, object, i, BT_CONTACT_POINT_ALGORITHMS);
     }
     return true;
   }
 
-  void pair(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, int index) {
+  void pair(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, const btCollisionObject* other,
+            int index, ebtDispatcherQueryType query) {
     btDispatcher* dispatcher = world.getDispatcher();
-    btCollisionAlgorithm* algorithm = dispatcher->findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    btCollisionAlgorithm* algorithm = dispatcher->findAlgorithm(&a, &b, nullptr, query);
     if (!algorithm) return;
-    ChildContacts result(&a, &b, cb, index);
+    ChildContacts result(&a, &b, cb, other, index);
     result.m_closestPointDistanceThreshold = cb.m_closestDistanceThreshold;
     algorithm->processCollision(&a, &b, world.getDispatchInfo(), &result);
     algorithm->~btCollisionAlgorithm();

@@ -8,6 +8,7 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <execinfo.h>
 
 #include <algorithm>
@@ -48,6 +49,7 @@ struct Site {
 
 // The two frames on top of every stack are recordAllocation and the replacement function.
 constexpr int kHookFrames = 2;
+constexpr int kShortDepth = kHookFrames + 6;
 
 std::atomic<bool> gActive{false};
 uint64_t gCount[2];
@@ -57,7 +59,7 @@ uint64_t gUntracked;  // allocations whose stack found no free site
 Site gSites[AllocationCounter::kMaxSites];
 
 thread_local bool tCounting = false;  // this thread called start()
-thread_local bool tInHook = false;    // the unwinder or dladdr allocating under us
+thread_local bool tInHook = false;    // the unwinder allocating under us
 
 bool contains(std::string_view file, std::string_view part) {
   return file.find(part) != std::string_view::npos;
@@ -80,13 +82,51 @@ bool isPlatform(std::string_view file) {
   return false;
 }
 
+// The code of every loaded object, snapshot by start(): judging a frame is then a binary search
+// (dladdr scans a library's whole symbol table, far too slow for the GL driver's thousands of
+// allocations a frame).
+enum class Kind : uint8_t { Runtime, Platform, Program };
+struct CodeRange {
+  uintptr_t begin;
+  uintptr_t end;
+  Kind kind;
+};
+constexpr size_t kMaxRanges = 1024;
+CodeRange gRanges[kMaxRanges];
+size_t gRangeCount = 0;
+
+int addRanges(dl_phdr_info* info, size_t, void*) {
+  std::string_view file = info->dlpi_name ? info->dlpi_name : "";
+  Kind kind = isRuntime(file) ? Kind::Runtime : isPlatform(file) ? Kind::Platform : Kind::Program;
+  for (int i = 0; i < info->dlpi_phnum && gRangeCount < kMaxRanges; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
+    uintptr_t begin = info->dlpi_addr + ph.p_vaddr;
+    gRanges[gRangeCount++] = {begin, begin + ph.p_memsz, kind};
+  }
+  return 0;
+}
+
+void snapshotCode() {
+  gRangeCount = 0;
+  dl_iterate_phdr(&addRanges, nullptr);
+  std::sort(gRanges, gRanges + gRangeCount, [](const CodeRange& a, const CodeRange& b) { return a.begin < b.begin; });
+}
+
+Kind kindOf(void* frame) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(frame);
+  const CodeRange* first = gRanges;
+  const CodeRange* end = gRanges + gRangeCount;
+  const CodeRange* it = std::upper_bound(first, end, a, [](uintptr_t x, const CodeRange& r) { return x < r.begin; });
+  if (it != gRanges && a < (it - 1)->end) return (it - 1)->kind;
+  return Kind::Program;  // code loaded after start(): counted as ours, to be looked at
+}
+
 Owner ownerOf(void* const* frames, int depth) {
   for (int i = kHookFrames; i < depth; ++i) {
-    Dl_info info{};
-    if (!dladdr(frames[i], &info) || !info.dli_fname) continue;
-    std::string_view file = info.dli_fname;
-    if (isRuntime(file)) continue;
-    return isPlatform(file) ? Owner::Platform : Owner::Ours;
+    Kind kind = kindOf(frames[i]);
+    if (kind == Kind::Runtime) continue;
+    return kind == Kind::Platform ? Owner::Platform : Owner::Ours;
   }
   return Owner::Ours;
 }
@@ -94,12 +134,16 @@ Owner ownerOf(void* const* frames, int depth) {
 __attribute__((noinline)) void recordAllocation(size_t size) {
   if (!gActive.load(std::memory_order_relaxed) || !tCounting || tInHook) return;
   tInHook = true;
+  // A short stack tells whose allocation it is; only our own get the full one for the report
+  // (the GL driver allocates hundreds of times a frame, and deep unwinding through it is slow).
   void* frames[AllocationCounter::kMaxDepth];
-  int depth = backtrace(frames, AllocationCounter::kMaxDepth);
+  int depth = backtrace(frames, kShortDepth);
+  if (ownerOf(frames, depth) == Owner::Ours) depth = backtrace(frames, AllocationCounter::kMaxDepth);
   uint64_t hash = 1469598103934665603ull;
   for (int i = 0; i < depth; ++i) hash = (hash ^ reinterpret_cast<uintptr_t>(frames[i])) * 1099511628211ull;
   Site* site = nullptr;
-  for (size_t probe = 0; probe < AllocationCounter::kMaxSites; ++probe) {
+  // A short probe: once the table is crowded, further stacks are counted but not kept.
+  for (size_t probe = 0; probe < 64; ++probe) {
     Site& s = gSites[(hash + probe) % AllocationCounter::kMaxSites];
     if (s.count == 0) {
       std::copy(frames, frames + depth, s.frames.begin());
@@ -248,8 +292,7 @@ void AllocationCounter::start() {
   void* warm[4];
   tInHook = true;
   backtrace(warm, 4);
-  Dl_info info{};
-  dladdr(warm[0], &info);
+  snapshotCode();
   tInHook = false;
   gCount[0] = gCount[1] = 0;
   gBytes = 0;

@@ -17,6 +17,7 @@
 #include "engine/input/sdl_events.h"
 #include "engine/inspector/inspector_overlay.h"
 #include "engine/io/scene_loader.h"
+#include "engine/nav/nav_mesh_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
@@ -37,8 +38,10 @@ using engine::testing::AllocationOwner;
 
 namespace {
 
-constexpr int kSettleFrames = 120;
-constexpr int kCountedFrames = 240;
+// Software GL under Xvfb draws a frame of the level in about 0.1 s: a small window and a short
+// run keep the test to seconds.
+constexpr int kSettleFrames = 60;
+constexpr int kCountedFrames = 120;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 void registerTypes() {
@@ -55,8 +58,8 @@ void registerTypes() {
 TEST(WindowedFrameAllocations, AWindowedFrameOfTheFirstLevelMakesNoAllocationOfOurOwn) {
   setenv("ALSOFT_DRIVERS", "null", 1);
   engine::WindowConfig wc;
-  wc.width = 640;
-  wc.height = 360;
+  wc.width = 320;
+  wc.height = 200;
   wc.fullscreen = false;
   wc.vsync = false;
   auto window = engine::Window::create(wc);
@@ -80,6 +83,9 @@ TEST(WindowedFrameAllocations, AWindowedFrameOfTheFirstLevelMakesNoAllocationOfO
     modules.dataDir = dataDir;
     modules.window = window.get();
     engine::installModules(engine, modules);
+    // The level's navmesh is baked while it loads, as in a headless run: the game bakes in the
+    // background, and the frame that takes the finished bake is slow under software GL.
+    engine.system<engine::NavMeshSystem>()->setBakeMode(engine::NavBakeMode::Synchronous);
     auto* input = engine.system<engine::InputSystem>();
     auto* render = engine.system<engine::RenderSystem>();
     ASSERT_NE(render, nullptr);
@@ -87,6 +93,7 @@ TEST(WindowedFrameAllocations, AWindowedFrameOfTheFirstLevelMakesNoAllocationOfO
     engine::installInspectorOverlay(engine, *render, *window);
 
     ASSERT_TRUE(engine.scenes().loadSceneNow(2));
+
     ASSERT_EQ(engine.activeScene().name(), "Level1");
     for (EnemyAI* e : engine.findObjectsOfType<EnemyAI>()) e->alreadyAttacked = true;
 
@@ -121,5 +128,4 @@ TEST(WindowedFrameAllocations, AWindowedFrameOfTheFirstLevelMakesNoAllocationOfO
     engine::uninstallModules(engine);
     engine::Screen::setBackend(nullptr);
   }
-  std::filesystem::remove_all(dataDir);
 }
