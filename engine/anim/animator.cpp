@@ -198,7 +198,7 @@ int Animator::lookupParameter(std::string_view paramName, AnimatorParameterType 
   int i = boundController_->findParameter(paramName);
   if (i < 0) {
     warn(fmt::format("Animator on '{}': {} has no parameter '{}'; {} is ignored", name(),
-                              boundController_->assetPath(), paramName, call));
+                     boundController_->assetPath(), paramName, call));
     return -1;
   }
   AnimatorParameterType type = boundController_->parameters()[i].type;
@@ -207,8 +207,8 @@ int Animator::lookupParameter(std::string_view paramName, AnimatorParameterType 
                                  std::string_view(call) == "getBool");
   if (!fits) {
     warn(fmt::format("Animator on '{}': parameter '{}' of {} is a {}, not a {}; {} is ignored", name(),
-                              paramName, boundController_->assetPath(), parameterTypeName(type),
-                              parameterTypeName(wanted), call));
+                     paramName, boundController_->assetPath(), parameterTypeName(type),
+                     parameterTypeName(wanted), call));
     return -1;
   }
   return i;

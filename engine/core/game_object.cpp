@@ -43,7 +43,8 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
     std::copy(children.begin(), children.end(), copy);
     for (size_t i = 0; i < n; ++i) copy[i]->gameObject().updateActiveInHierarchy(now);
   } else {
-    for (Transform* child : std::vector<Transform*>(children)) child->gameObject().updateActiveInHierarchy(now);
+    for (Transform* child : std::vector<Transform*>(children))
+      child->gameObject().updateActiveInHierarchy(now);
   }
 }
 

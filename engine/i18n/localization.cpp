@@ -225,7 +225,8 @@ std::string Localization::replaceCount(std::string_view text, int count) {
 
 void Localization::replaceCount(std::string_view text, int count, std::string& out) {
   char digits[16];
-  const std::string_view number(digits, static_cast<size_t>(std::snprintf(digits, sizeof digits, "%d", count)));
+  const std::string_view number(digits,
+                                static_cast<size_t>(std::snprintf(digits, sizeof digits, "%d", count)));
   out.clear();
   size_t start = 0;
   for (size_t at; (at = text.find(kCountPlaceholder, start)) != std::string_view::npos;

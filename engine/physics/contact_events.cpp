@@ -56,7 +56,9 @@ void PhysicsWorld::Impl::collectEvents() {
       if (swap) std::swap(a, b);
       PairKey key{a->handle, b->handle, trigger};
       bool close = pt.getDistance() <= kEnterDistance;
-      ContactScratch::Found& f = s.found[s.findOrAdd(key, [&] { return ContactScratch::Found{key, a, b, close}; })];
+      ContactScratch::Found& f = s.found[s.findOrAdd(key, [&] {
+        return ContactScratch::Found{key, a, b, close};
+      })];
       f.enterClose = f.enterClose || close;
       // Bullet's point is between body 0 and body 1; `a` is body 0 unless the pair was swapped.
       int index = static_cast<int>(s.points.size());

@@ -299,7 +299,8 @@ struct SphereContactTest final : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (object == &probe || !cb.needsCollision(object->getBroadphaseHandle())) return true;
-    btCollisionObjectWrapper probeWrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper probeWrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
+                                       -1, -1);
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape->isCompound()) {
       btCollisionObjectWrapper objectWrap(nullptr, shape, object, object->getWorldTransform(), -1, -1);
@@ -332,8 +333,8 @@ struct SphereContactTest final : btBroadphaseAabbCallback {
     return true;
   }
 
-  void pair(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, const btCollisionObject* other,
-            int index, ebtDispatcherQueryType query) {
+  void pair(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b,
+            const btCollisionObject* other, int index, ebtDispatcherQueryType query) {
     btDispatcher* dispatcher = world.getDispatcher();
     btCollisionAlgorithm* algorithm = dispatcher->findAlgorithm(&a, &b, nullptr, query);
     if (!algorithm) return;

@@ -188,7 +188,8 @@ struct ContactScratch {
   size_t findOrAdd(const PairKey& key, Make&& make) {
     if ((found.size() + 1) * 2 > foundSlots.size()) rehash((found.size() + 1) * 4);
     const size_t mask = foundSlots.size() - 1;
-    for (size_t i = PairKeyHash{}(key) & mask;; i = (i + 1) & mask) {
+    const size_t home = hashOf(key) & mask;
+    for (size_t i = home;; i = (i + 1) & mask) {
       int& slot = foundSlots[i];
       if (slot < 0) {
         slot = static_cast<int>(found.size());
@@ -201,7 +202,8 @@ struct ContactScratch {
   bool contains(const PairKey& key) const {
     if (foundSlots.empty()) return false;
     const size_t mask = foundSlots.size() - 1;
-    for (size_t i = PairKeyHash{}(key) & mask;; i = (i + 1) & mask) {
+    const size_t home = hashOf(key) & mask;
+    for (size_t i = home;; i = (i + 1) & mask) {
       int slot = foundSlots[i];
       if (slot < 0) return false;
       if (found[static_cast<size_t>(slot)].key == key) return true;
@@ -214,13 +216,14 @@ struct ContactScratch {
   }
 
  private:
+  static size_t hashOf(const PairKey& key) { return PairKeyHash{}(key); }
   void rehash(size_t atLeast) {
     size_t size = 16;
     while (size < atLeast) size *= 2;
     foundSlots.assign(size, -1);
     const size_t mask = size - 1;
     for (size_t n = 0; n < found.size(); ++n) {
-      size_t i = PairKeyHash{}(found[n].key) & mask;
+      size_t i = hashOf(found[n].key) & mask;
       while (foundSlots[i] >= 0) i = (i + 1) & mask;
       foundSlots[i] = static_cast<int>(n);
     }

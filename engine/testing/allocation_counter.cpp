@@ -8,8 +8,8 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <execinfo.h>
+#include <link.h>
 
 #include <algorithm>
 #include <array>
@@ -110,14 +110,16 @@ int addRanges(dl_phdr_info* info, size_t, void*) {
 void snapshotCode() {
   gRangeCount = 0;
   dl_iterate_phdr(&addRanges, nullptr);
-  std::sort(gRanges, gRanges + gRangeCount, [](const CodeRange& a, const CodeRange& b) { return a.begin < b.begin; });
+  std::sort(gRanges, gRanges + gRangeCount,
+            [](const CodeRange& a, const CodeRange& b) { return a.begin < b.begin; });
 }
 
 Kind kindOf(void* frame) {
   const uintptr_t a = reinterpret_cast<uintptr_t>(frame);
   const CodeRange* first = gRanges;
   const CodeRange* end = gRanges + gRangeCount;
-  const CodeRange* it = std::upper_bound(first, end, a, [](uintptr_t x, const CodeRange& r) { return x < r.begin; });
+  const CodeRange* it =
+      std::upper_bound(first, end, a, [](uintptr_t x, const CodeRange& r) { return x < r.begin; });
   if (it != gRanges && a < (it - 1)->end) return (it - 1)->kind;
   return Kind::Program;  // code loaded after start(): counted as ours, to be looked at
 }

@@ -37,7 +37,8 @@ void roundedRectOutline(const Rect& r, float radius, int segments, std::vector<V
   out.clear();
   radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
   if (radius <= 0.0f || segments < 1) {
-    out.insert(out.end(), {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}});
+    out.insert(out.end(),
+               {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}});
     return;
   }
   out.reserve(static_cast<size_t>(4 * (segments + 1)));
@@ -113,15 +114,19 @@ void Image::populate(UiDrawList& list, const UiPlacement& p) {
   }
   if (fillMethod == FillMethod::Horizontal) {
     float w = r.width * amount;
-    if (fillOrigin == 1) clipPolygon(shape, {-1, 0}, -(r.xMax() - w), part);
-    else clipPolygon(shape, {1, 0}, r.xMin() + w, part);
+    if (fillOrigin == 1)
+      clipPolygon(shape, {-1, 0}, -(r.xMax() - w), part);
+    else
+      clipPolygon(shape, {1, 0}, r.xMin() + w, part);
     list.addConvexPolygon(p.toScreen, part, c, r);
     return;
   }
   if (fillMethod == FillMethod::Vertical) {
     float h = r.height * amount;
-    if (fillOrigin == 1) clipPolygon(shape, {0, -1}, -(r.yMax() - h), part);
-    else clipPolygon(shape, {0, 1}, r.yMin() + h, part);
+    if (fillOrigin == 1)
+      clipPolygon(shape, {0, -1}, -(r.yMax() - h), part);
+    else
+      clipPolygon(shape, {0, 1}, r.yMin() + h, part);
     list.addConvexPolygon(p.toScreen, part, c, r);
     return;
   }

@@ -89,7 +89,8 @@ void layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect,
   if (!measureOnly) {
     // Counters tick through the digits (ammunition, timers, scores): the digits of a size are
     // rasterised with its first label, not one by one as new numbers appear mid-game.
-    for (char32_t digit = U'0'; digit <= U'9'; ++digit) fonts.glyph(fonts.faceFor(primary, digit), digit, pixelSize);
+    for (char32_t digit = U'0'; digit <= U'9'; ++digit)
+      fonts.glyph(fonts.faceFor(primary, digit), digit, pixelSize);
     out.atlasGeneration = fonts.atlasGeneration();
   }
   FaceMetrics metrics = fonts.metrics(primary, pixelSize);
@@ -112,8 +113,10 @@ void layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect,
       char32_t drawn = cp == '\t' ? U' ' : cp;
       int face = fonts.faceFor(primary, drawn);
       GlyphInfo g;
-      if (measureOnly) g.advance = fonts.advance(face, drawn, pixelSize);
-      else g = fonts.glyph(face, drawn, pixelSize);
+      if (measureOnly)
+        g.advance = fonts.advance(face, drawn, pixelSize);
+      else
+        g = fonts.glyph(face, drawn, pixelSize);
       float adv = g.advance * unitsPerPixel * (cp == '\t' ? 4.0f : 1.0f);
       items.push_back({cp, face, g, color, adv});
     }
