@@ -23,7 +23,8 @@
 #include <string_view>
 #include <vector>
 
-extern "C" {
+// glibc's own allocator under its exported names (hence the reserved identifiers).
+extern "C" {  // NOLINTBEGIN(bugprone-reserved-identifier): glibc's names, declared to call them
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* ptr, size_t size);
@@ -31,7 +32,7 @@ void* __libc_memalign(size_t alignment, size_t size);
 void* __libc_valloc(size_t size);
 void* __libc_pvalloc(size_t size);
 void __libc_free(void* ptr);
-}
+}  // NOLINTEND(bugprone-reserved-identifier)
 
 namespace engine::testing {
 namespace {
@@ -222,7 +223,9 @@ std::vector<std::string> describeFrames(const std::vector<void*>& addresses) {
     out[i] = name + " (" + file.substr(file.rfind('/') + 1) + ")";
     byObject[*info.dli_fname ? file : "/proc/self/exe"].push_back(i);
   }
-  for (const auto& [file, indices] : byObject) {
+  for (const auto& entry : byObject) {
+    const std::string& file = entry.first;
+    const std::vector<size_t>& indices = entry.second;
     std::string command = "addr2line -C -f -i -p -a -e '" + file + "'";
     char hex[32];
     for (size_t i : indices) {
