@@ -466,7 +466,7 @@ void SceneRenderer::renderCamera(Camera& cam, FrameTarget& target, int vx, int v
     r->appendGeometry(view, g.verts, g.indices);
   }
   streamsUsed_ = 0;
-  // In the order of (material, decal) as before, so each group gets the same stream mesh.
+  // Ordered by (material, decal): a group keeps its stream mesh from frame to frame.
   std::sort(groups_.begin(), groups_.begin() + static_cast<std::ptrdiff_t>(groupsUsed_),
             [](const StreamGroup& a, const StreamGroup& b) {
               return std::less<>{}(a.material, b.material) || (a.material == b.material && a.decal < b.decal);
