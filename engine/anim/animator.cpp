@@ -189,15 +189,16 @@ bool Animator::running(ObjectHandle self) const {
 
 int Animator::lookupParameter(std::string_view paramName, AnimatorParameterType wanted, const char* call) const {
   const_cast<Animator*>(this)->ensureBound();
-  const std::string key = "param:" + std::string(paramName);
+  // The warn-once key is built only on the way to a warning: a found parameter costs no string.
+  auto warn = [&](const std::string& message) { warnOnce("param:" + std::string(paramName), message); };
   if (!boundController_) {
-    warnOnce(key, fmt::format("Animator on '{}' has no controller; {}(\"{}\") is ignored", name(), call, paramName));
+    warn(fmt::format("Animator on '{}' has no controller; {}(\"{}\") is ignored", name(), call, paramName));
     return -1;
   }
   int i = boundController_->findParameter(paramName);
   if (i < 0) {
-    warnOnce(key, fmt::format("Animator on '{}': {} has no parameter '{}'; {} is ignored", name(),
-                              boundController_->assetPath(), paramName, call));
+    warn(fmt::format("Animator on '{}': {} has no parameter '{}'; {} is ignored", name(),
+                     boundController_->assetPath(), paramName, call));
     return -1;
   }
   AnimatorParameterType type = boundController_->parameters()[i].type;
@@ -205,9 +206,9 @@ int Animator::lookupParameter(std::string_view paramName, AnimatorParameterType 
   bool fits = type == wanted || (wanted == AnimatorParameterType::Bool && type == AnimatorParameterType::Trigger &&
                                  std::string_view(call) == "getBool");
   if (!fits) {
-    warnOnce(key, fmt::format("Animator on '{}': parameter '{}' of {} is a {}, not a {}; {} is ignored", name(),
-                              paramName, boundController_->assetPath(), parameterTypeName(type),
-                              parameterTypeName(wanted), call));
+    warn(fmt::format("Animator on '{}': parameter '{}' of {} is a {}, not a {}; {} is ignored", name(),
+                     paramName, boundController_->assetPath(), parameterTypeName(type),
+                     parameterTypeName(wanted), call));
     return -1;
   }
   return i;

@@ -18,12 +18,12 @@ float AnimatorState::length() const {
 }
 
 int AnimatorController::findParameter(std::string_view name) const {
-  auto it = parameterIndex_.find(std::string(name));
+  auto it = parameterIndex_.find(name);
   return it == parameterIndex_.end() ? -1 : it->second;
 }
 
 int AnimatorController::findState(std::string_view name) const {
-  auto it = stateIndex_.find(std::string(name));
+  auto it = stateIndex_.find(name);
   return it == stateIndex_.end() ? -1 : it->second;
 }
 

@@ -117,8 +117,13 @@ class AnimatorController : public AssetBase {
   std::vector<int> anyState_;
   std::vector<AnimatedProperty> properties_;
   int defaultState_ = 0;
-  std::unordered_map<std::string, int> parameterIndex_;
-  std::unordered_map<std::string, int> stateIndex_;
+  // Looked up by string_view every frame (setBool and friends): no key string is made.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> parameterIndex_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> stateIndex_;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 
+#include <algorithm>
+
 namespace engine {
 
 GameObject::GameObject() = default;
@@ -31,8 +33,19 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
   // Components of this object first, then the children: a parent is awake before them.
   if (Engine* e = Engine::current())
     for (size_t i = 0; i < components_.size(); ++i) e->refreshComponent(*components_[i]);
-  for (Transform* child : std::vector<Transform*>(transform_->children_))
-    child->gameObject().updateActiveInHierarchy(now);
+  // The children are walked over a copy (a callback may re-parent one); a few fit on the stack,
+  // so switching a panel on or off costs no allocation.
+  const std::vector<Transform*>& children = transform_->children_;
+  constexpr size_t kOnStack = 16;
+  if (children.size() <= kOnStack) {
+    Transform* copy[kOnStack];
+    const size_t n = children.size();
+    std::copy(children.begin(), children.end(), copy);
+    for (size_t i = 0; i < n; ++i) copy[i]->gameObject().updateActiveInHierarchy(now);
+  } else {
+    for (Transform* child : std::vector<Transform*>(children))
+      child->gameObject().updateActiveInHierarchy(now);
+  }
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> c) {

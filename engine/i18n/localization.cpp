@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -189,7 +190,9 @@ const Language& Localization::currentLanguage() {
   return kLanguages[static_cast<size_t>(state().current)];
 }
 
-std::string Localization::text(std::string_view key) {
+std::string Localization::text(std::string_view key) { return std::string(textView(key)); }
+
+std::string_view Localization::textView(std::string_view key) {
   const int index = state().current;
   const Language& language = kLanguages[static_cast<size_t>(index)];
   const Table& table = ensureTable(index);
@@ -210,21 +213,28 @@ std::string Localization::text(std::string_view key) {
   if (english.whole && firstReport(index, key)) {
     Log::warning("No {} text for the key '{}'; showing the key itself.", language.englishName, key);
   }
-  return std::string(key);
+  return key;
 }
 
 std::string Localization::replaceCount(std::string_view text, int count) {
-  const std::string number = std::to_string(count);
   std::string result;
   result.reserve(text.size() + 8);
+  replaceCount(text, count, result);
+  return result;
+}
+
+void Localization::replaceCount(std::string_view text, int count, std::string& out) {
+  char digits[16];
+  const std::string_view number(digits,
+                                static_cast<size_t>(std::snprintf(digits, sizeof digits, "%d", count)));
+  out.clear();
   size_t start = 0;
   for (size_t at; (at = text.find(kCountPlaceholder, start)) != std::string_view::npos;
        start = at + kCountPlaceholder.size()) {
-    result.append(text.substr(start, at - start));
-    result += number;
+    out.append(text.substr(start, at - start));
+    out += number;
   }
-  result.append(text.substr(start));
-  return result;
+  out.append(text.substr(start));
 }
 
 void Localization::reset() {

@@ -61,8 +61,13 @@ class Localization {
 
   // The current language's text for `key`; see the fallbacks above.
   static std::string text(std::string_view key);
+  // text() without the copy: valid until the language changes or the tables are read again
+  // (a missing key gives `key` itself back).
+  static std::string_view textView(std::string_view key);
   // `text` with every "[count]" replaced by `count` in plain decimal ("-1" for negatives).
   static std::string replaceCount(std::string_view text, int count);
+  // The same into `out`, reusing its memory (a label refreshed every frame allocates nothing).
+  static void replaceCount(std::string_view text, int count, std::string& out);
 
   // Back to English, no tables loaded, assets root "assets", no key reported yet.
   static void reset();

@@ -24,11 +24,7 @@ void PhysicsWorld::Impl::collectEvents() {
   // keeps their manifold points, so resting bodies do not flicker between enter and exit.
   constexpr btScalar kEnterDistance = 0.01f;
   ContactScratch& s = contactScratch;
-  s.found.clear();
-  s.points.clear();
-  s.foundIndex.clear();
-  s.touchingBefore.clear();
-  s.touchingBefore.insert(pairs.begin(), pairs.end());
+  s.clear();
 
   // One walk over every manifold point: each pair is found once (hashed by its key), and the
   // points of a pair are chained in manifold order for its enter event.
@@ -60,9 +56,9 @@ void PhysicsWorld::Impl::collectEvents() {
       if (swap) std::swap(a, b);
       PairKey key{a->handle, b->handle, trigger};
       bool close = pt.getDistance() <= kEnterDistance;
-      auto [slot, added] = s.foundIndex.try_emplace(key, s.found.size());
-      if (added) s.found.push_back({key, a, b, close});
-      ContactScratch::Found& f = s.found[slot->second];
+      ContactScratch::Found& f = s.found[s.findOrAdd(key, [&] {
+        return ContactScratch::Found{key, a, b, close};
+      })];
       f.enterClose = f.enterClose || close;
       // Bullet's point is between body 0 and body 1; `a` is body 0 unless the pair was swapped.
       int index = static_cast<int>(s.points.size());
@@ -75,7 +71,8 @@ void PhysicsWorld::Impl::collectEvents() {
     }
   }
   for (const ContactScratch::Found& f : s.found) {
-    bool wasTouching = s.touchingBefore.count(f.key) != 0;
+    // `pairs` is still last step's touching list, sorted.
+    bool wasTouching = std::binary_search(pairs.begin(), pairs.end(), f.key, pairKeyLess);
     if (!wasTouching && !f.key.trigger && !f.enterClose) continue;
     newPairs.push_back(f.key);
     if (wasTouching) continue;
@@ -105,7 +102,7 @@ void PhysicsWorld::Impl::collectEvents() {
   }
   // Exits: pairs of the last step not found touching now, in the order of the sorted list.
   for (const PairKey& old : pairs) {
-    if (s.foundIndex.count(old)) continue;
+    if (s.contains(old)) continue;
     PendingEvent e;
     e.type = old.trigger ? PendingEvent::Type::TriggerExit : PendingEvent::Type::CollisionExit;
     e.a = old.a;

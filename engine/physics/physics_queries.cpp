@@ -254,12 +254,95 @@ struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     bool queryIs0 = w0->getCollisionObject() == query;
     const btCollisionObject* other = queryIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
-    int child = other->getUserIndex() == kBodyObject ? (queryIs0 ? index1 : index0) : -1;
+    accept(other, queryIs0 ? index1 : index0);
+    return 0;
+  }
+  // A contact of the query with `other` (`index`: the compound child touched, or -1).
+  void accept(const btCollisionObject* other, int index) {
+    int child = other->getUserIndex() == kBodyObject ? index : -1;
     Collider* c = resolveCollider(other, child);
-    if (!filter.acceptCollider(c)) return 0;
+    if (!filter.acceptCollider(c)) return;
     any = true;
     if (out && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
-    return 0;
+  }
+};
+
+// The narrow phase of one query-child pair: every contact point goes to the overlap callback.
+struct ChildContacts final : btManifoldResult {
+  ChildContacts(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, SphereOverlap& cb,
+                const btCollisionObject* other, int index)
+      : btManifoldResult(a, b), cb_(cb), other_(other), index_(index) {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar) override { cb_.accept(other_, index_); }
+
+ private:
+  SphereOverlap& cb_;
+  const btCollisionObject* other_;
+  int index_;
+};
+
+// btCollisionWorld::contactTest for checkSphere's probe, with compound bodies taken child by
+// child. Bullet's compound algorithm fills arrays of child algorithms on the heap for every
+// query, and enemies ask whether the player is near every frame; a child pair's algorithm comes
+// from the dispatcher's pool. The children tested (their bounds overlap the probe's) and the
+// contacts reported are the same; the order may differ, which a yes/no answer does not see.
+struct SphereContactTest final : btBroadphaseAabbCallback {
+  btCollisionWorld& world;
+  btCollisionObject& probe;
+  SphereOverlap& cb;
+  btVector3 probeMin, probeMax;
+
+  SphereContactTest(btCollisionWorld& w, btCollisionObject& p, SphereOverlap& c) : world(w), probe(p), cb(c) {
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), probeMin, probeMax);
+  }
+  void run() { world.getBroadphase()->aabbTest(probeMin, probeMax, *this); }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (object == &probe || !cb.needsCollision(object->getBroadphaseHandle())) return true;
+    btCollisionObjectWrapper probeWrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
+                                       -1, -1);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape->isCompound()) {
+      btCollisionObjectWrapper objectWrap(nullptr, shape, object, object->getWorldTransform(), -1, -1);
+      pair(probeWrap, objectWrap, object, -1, BT_CLOSEST_POINT_ALGORITHMS);
+      return true;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    // Bullet culls the children first with the compound's tree, in the compound's own space:
+    // the probe's box there against each child's box, then both in world space.
+    const btTransform& bodyWorld = object->getWorldTransform();
+    btVector3 localMin, localMax;
+    probe.getCollisionShape()->getAabb(bodyWorld.inverse() * probe.getWorldTransform(), localMin, localMax);
+    const bool tree = compound->getDynamicAabbTree() != nullptr;
+    btCollisionObjectWrapper bodyWrap(nullptr, shape, object, bodyWorld, -1, -1);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      if (!cb.needsCollision(object->getBroadphaseHandle())) break;  // stopAtFirst
+      const btCollisionShape* child = compound->getChildShape(i);
+      btVector3 childMin, childMax;
+      if (tree) {
+        child->getAabb(compound->getChildTransform(i), childMin, childMax);
+        if (!TestAabbAgainstAabb2(localMin, localMax, childMin, childMax)) continue;
+      }
+      const btTransform childWorld = bodyWorld * compound->getChildTransform(i);
+      child->getAabb(childWorld, childMin, childMax);
+      if (!TestAabbAgainstAabb2(probeMin, probeMax, childMin, childMax)) continue;
+      // As Bullet's compound pair does: the child first, tested with a contact algorithm.
+      btCollisionObjectWrapper childWrap(&bodyWrap, child, object, childWorld, -1, i);
+      pair(childWrap, probeWrap, object, i, BT_CONTACT_POINT_ALGORITHMS);
+    }
+    return true;
+  }
+
+  void pair(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b,
+            const btCollisionObject* other, int index, ebtDispatcherQueryType query) {
+    btDispatcher* dispatcher = world.getDispatcher();
+    btCollisionAlgorithm* algorithm = dispatcher->findAlgorithm(&a, &b, nullptr, query);
+    if (!algorithm) return;
+    ChildContacts result(&a, &b, cb, other, index);
+    result.m_closestPointDistanceThreshold = cb.m_closestDistanceThreshold;
+    algorithm->processCollision(&a, &b, world.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher->freeCollisionAlgorithm(algorithm);
   }
 };
 
@@ -364,7 +447,7 @@ bool PhysicsWorld::checkSphere(const Vector3& center, float radius, int layerMas
   cb.filter.hitTriggers = hitTriggersFor(*this, triggers);
   cb.query = &probe;
   cb.stopAtFirst = true;
-  w.world.contactTest(&probe, cb);
+  SphereContactTest(w.world, probe, cb).run();
   return cb.any;
 }
 

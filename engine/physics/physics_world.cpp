@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/bullet_allocator.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
@@ -12,7 +13,9 @@ namespace engine {
 
 using namespace physics_detail;
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(*this)) {
+// Bullet's pooled allocator goes in before the first Bullet object of the world is made.
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), impl_((physics_detail::installBulletAllocator(), std::make_unique<Impl>(*this))) {
   impl_->world.setGravity(toBt(gravity_));
 }
 

@@ -20,6 +20,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -178,8 +179,55 @@ struct ContactScratch {
   };
   std::vector<Found> found;  // in the order Bullet's manifolds first show each pair
   std::vector<Point> points;
-  std::unordered_map<PairKey, size_t, PairKeyHash> foundIndex;
-  std::unordered_set<PairKey, PairKeyHash> touchingBefore;
+  // `found` indexed by pair: open addressing over a power-of-two table of indices into
+  // `found` (-1 is empty), refilled each step without giving its memory back.
+  std::vector<int> foundSlots;
+
+  // The index in `found` of `key`'s entry, adding one made by `make` when there is none.
+  template <class Make>
+  size_t findOrAdd(const PairKey& key, Make&& make) {
+    if ((found.size() + 1) * 2 > foundSlots.size()) rehash((found.size() + 1) * 4);
+    const size_t mask = foundSlots.size() - 1;
+    const size_t home = hashOf(key) & mask;
+    for (size_t i = home;; i = (i + 1) & mask) {
+      int& slot = foundSlots[i];
+      if (slot < 0) {
+        slot = static_cast<int>(found.size());
+        found.push_back(make());
+        return found.size() - 1;
+      }
+      if (found[static_cast<size_t>(slot)].key == key) return static_cast<size_t>(slot);
+    }
+  }
+  bool contains(const PairKey& key) const {
+    if (foundSlots.empty()) return false;
+    const size_t mask = foundSlots.size() - 1;
+    const size_t home = hashOf(key) & mask;
+    for (size_t i = home;; i = (i + 1) & mask) {
+      int slot = foundSlots[i];
+      if (slot < 0) return false;
+      if (found[static_cast<size_t>(slot)].key == key) return true;
+    }
+  }
+  void clear() {
+    found.clear();
+    points.clear();
+    std::fill(foundSlots.begin(), foundSlots.end(), -1);
+  }
+
+ private:
+  static size_t hashOf(const PairKey& key) { return PairKeyHash{}(key); }
+  void rehash(size_t atLeast) {
+    size_t size = 16;
+    while (size < atLeast) size *= 2;
+    foundSlots.assign(size, -1);
+    const size_t mask = size - 1;
+    for (size_t n = 0; n < found.size(); ++n) {
+      size_t i = hashOf(found[n].key) & mask;
+      while (foundSlots[i] >= 0) i = (i + 1) & mask;
+      foundSlots[i] = static_cast<int>(n);
+    }
+  }
 };
 
 struct PendingEvent {

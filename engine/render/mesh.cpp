@@ -13,16 +13,25 @@ Mesh::~Mesh() {
 }
 
 void Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
-  vertices_ = std::move(vertices);
-  indices_ = std::move(indices);
-  // Indices past the end would read outside the vertex buffer on the GPU: drop the triangle.
-  size_t n = vertices_.size();
-  std::vector<uint32_t> kept;
-  kept.reserve(indices_.size());
-  for (size_t i = 0; i + 2 < indices_.size(); i += 3)
-    if (indices_[i] < n && indices_[i + 1] < n && indices_[i + 2] < n)
-      kept.insert(kept.end(), {indices_[i], indices_[i + 1], indices_[i + 2]});
-  indices_ = std::move(kept);
+  swapGeometry(vertices, indices);
+}
+
+void Mesh::swapGeometry(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+  vertices_.swap(vertices);
+  indices_.swap(indices);
+  // Indices past the end would read outside the vertex buffer on the GPU: drop the triangle
+  // (and a last incomplete one), keeping the others in order, in place.
+  const size_t n = vertices_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    if (indices_[i] < n && indices_[i + 1] < n && indices_[i + 2] < n) {
+      indices_[kept] = indices_[i];
+      indices_[kept + 1] = indices_[i + 1];
+      indices_[kept + 2] = indices_[i + 2];
+      kept += 3;
+    }
+  }
+  indices_.resize(kept);
   recalculateBounds();
   markChanged();
 }

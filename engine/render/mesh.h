@@ -42,6 +42,9 @@ class Mesh : public AssetBase {
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   void setGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
+  // setGeometry for geometry rebuilt every frame: the mesh takes the contents of `vertices` and
+  // `indices` and hands its previous ones back in them, so their memory is used again.
+  void swapGeometry(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices);
   // Adds `other` transformed by `transform` (a point mapper) with normals through `rotate`.
   template <class PointFn, class DirFn>
   void append(const Mesh& other, PointFn transform, DirFn rotate);

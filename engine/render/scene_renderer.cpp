@@ -72,6 +72,16 @@ struct SceneRenderer::DrawItem {
   bool streamed = false;  // camera-facing triangles built this frame: never culled
 };
 
+// Camera-facing renderers stream their triangles, grouped by material (decals on their own).
+struct SceneRenderer::StreamGroup {
+  const Material* material = nullptr;
+  bool decal = false;
+  std::vector<Vertex> verts;
+  std::vector<uint32_t> indices;
+  Aabb bounds;
+  int sortingOrder = 0;
+};
+
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
@@ -271,12 +281,16 @@ void SceneRenderer::render(int screenWidth, int screenHeight) {
   batcher_.update(reg.renderers(), reg.staticVersion());
   stats_.staticBatches = static_cast<int>(batcher_.batches().size());
 
-  std::vector<Camera*> cams = reg.cameras();
-  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+  std::vector<Camera*>& cams = cameras_;
+  cams.assign(reg.cameras().begin(), reg.cameras().end());
+  auto before = [](const Camera* a, const Camera* b) {
     // Render-texture cameras first (the screen may show their pictures), then by depth.
     if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
     return a->depth < b->depth;
-  });
+  };
+  // A stable insertion sort: a few cameras, and no scratch buffer as stable_sort takes.
+  for (size_t i = 1; i < cams.size(); ++i)
+    for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j) std::swap(cams[j], cams[j - 1]);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -376,14 +390,20 @@ void SceneRenderer::renderCamera(Camera& cam, FrameTarget& target, int vx, int v
   float fogMode = cam.fog ? static_cast<float>(static_cast<int>(s.fogMode)) : 0.0f;
 
   // Lights that can touch anything this camera sees.
-  std::vector<Light*> lights;
+  std::vector<Light*>& lights = cameraLights_;
+  lights.clear();
   for (Light* l : reg.lights()) {
     if (l->type == LightType::Directional ||
         frustum.intersects(Aabb::fromCenterSize(l->transform().position(), Vector3::one() * (2 * l->range))))
       lights.push_back(l);
   }
 
-  std::vector<DrawItem> opaque, blended;
+  std::vector<DrawItem>& opaque = opaque_;
+  std::vector<DrawItem>& blended = blended_;
+  std::vector<DrawItem>& decals = decals_;
+  opaque.clear();
+  blended.clear();
+  decals.clear();
   auto addItem = [&](const Mesh* mesh, const Material* mat, const Aabb& b, const Transform* t, int order) {
     DrawItem item;
     item.mesh = mesh;
@@ -408,16 +428,22 @@ void SceneRenderer::renderCamera(Camera& cam, FrameTarget& target, int vx, int v
     addItem(b.mesh.get(), b.material.get(), b.bounds, nullptr, 0);
   }
 
-  // Camera-facing renderers stream their triangles, grouped by material (decals on their own).
-  struct Group {
-    const Material* material;
-    bool decal;
-    std::vector<Vertex> verts;
-    std::vector<uint32_t> indices;
-    Aabb bounds;
-    int sortingOrder;
+  // The groups (and their vertex memory) stay from frame to frame; a group is found by a short
+  // linear search, as a frame has a handful of streamed materials.
+  groupsUsed_ = 0;
+  auto groupFor = [&](const Material* material, bool decal) -> StreamGroup& {
+    for (size_t i = 0; i < groupsUsed_; ++i)
+      if (groups_[i].material == material && groups_[i].decal == decal) return groups_[i];
+    if (groupsUsed_ == groups_.size()) groups_.emplace_back();
+    StreamGroup& g = groups_[groupsUsed_++];
+    g.material = material;
+    g.decal = decal;
+    g.verts.clear();
+    g.indices.clear();
+    g.bounds = Aabb{};
+    g.sortingOrder = 0;
+    return g;
   };
-  std::map<std::pair<const Material*, bool>, Group> groups;
   for (Renderer* r : reg.renderers()) {
     if (!inMask(mask, r->gameObject())) continue;
     if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->isStatic) continue;
@@ -434,19 +460,23 @@ void SceneRenderer::renderCamera(Camera& cam, FrameTarget& target, int vx, int v
       continue;
     }
     bool decal = dynamic_cast<Decal*>(r) != nullptr;
-    Group& g = groups[{&mat, decal}];
-    g.material = &mat;
-    g.decal = decal;
+    StreamGroup& g = groupFor(&mat, decal);
     g.sortingOrder = std::max(g.sortingOrder, r->sortingOrder);
     g.bounds.encapsulate(wb);
     r->appendGeometry(view, g.verts, g.indices);
   }
   streamsUsed_ = 0;
-  std::vector<DrawItem> decals;
-  for (auto& [key, g] : groups) {
+  // Ordered by (material, decal): a group keeps its stream mesh from frame to frame.
+  std::sort(groups_.begin(), groups_.begin() + static_cast<std::ptrdiff_t>(groupsUsed_),
+            [](const StreamGroup& a, const StreamGroup& b) {
+              return std::less<>{}(a.material, b.material) || (a.material == b.material && a.decal < b.decal);
+            });
+  for (size_t gi = 0; gi < groupsUsed_; ++gi) {
+    StreamGroup& g = groups_[gi];
     if (g.indices.empty()) continue;
     Mesh& m = streamMesh();
-    m.setGeometry(std::move(g.verts), std::move(g.indices));
+    // The group takes the mesh's last geometry back in exchange, to refill next frame.
+    m.swapGeometry(g.verts, g.indices);
     DrawItem item;
     item.mesh = &m;
     item.material = g.material;

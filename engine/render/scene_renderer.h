@@ -69,6 +69,12 @@ class SceneRenderer {
   unsigned emptyVao_ = 0;
   int maxSamples_ = 0;
   const Material* boundMaterial_ = nullptr;
+  // Working lists of a frame, kept between frames so that a steady frame allocates nothing.
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> cameraLights_;
+  std::vector<DrawItem> opaque_, blended_, decals_;
+  std::vector<StreamGroup> groups_;  // the first groupsUsed_ are this camera's
+  size_t groupsUsed_ = 0;
 };
 
 }  // namespace engine

@@ -98,8 +98,14 @@ void EventSystem::release(Pointer& p, Component* under, bool allowClick) {
 void EventSystem::process(const std::vector<Canvas*>& canvasList, const std::vector<PointerSample>& samples) {
   // A control's call may destroy canvases (a scene replaced at once); each pointer looks only
   // at the canvases still alive.
-  std::vector<Ref<Canvas>> canvasRefs(canvasList.begin(), canvasList.end());
-  std::vector<Canvas*> canvases;
+  // The kept lists serve the frame's pass; a pass started from inside a control's call (if
+  // any) works on lists of its own.
+  std::vector<Ref<Canvas>> nestedRefs;
+  std::vector<Canvas*> nestedCanvases;
+  const bool nested = processing_;
+  std::vector<Ref<Canvas>>& canvasRefs = nested ? nestedRefs : canvasRefs_;
+  std::vector<Canvas*>& canvases = nested ? nestedCanvases : liveCanvases_;
+  canvasRefs.assign(canvasList.begin(), canvasList.end());
   processing_ = true;
   cancelPending_ = false;
   for (Pointer& p : pointers_) {

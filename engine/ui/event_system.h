@@ -82,6 +82,9 @@ class EventSystem {
   void release(Pointer& p, Component* under, bool allowClick);
 
   std::vector<Pointer> pointers_;
+  // Working lists of process(), kept between frames so that a steady frame allocates nothing.
+  std::vector<Ref<Canvas>> canvasRefs_;
+  std::vector<Canvas*> liveCanvases_;
   // A click may load a scene at once; the unload asks to cancel while pointers are walked, so
   // the cancel waits for the walk to stop (the canvases may be gone by then).
   bool processing_ = false;

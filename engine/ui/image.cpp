@@ -28,10 +28,19 @@ void Image::reflect(TypeBuilder<Image>& t) {
 }
 
 std::vector<Vector2> roundedRectOutline(const Rect& r, float radius, int segments) {
-  radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
-  if (radius <= 0.0f || segments < 1)
-    return {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
   std::vector<Vector2> out;
+  roundedRectOutline(r, radius, segments, out);
+  return out;
+}
+
+void roundedRectOutline(const Rect& r, float radius, int segments, std::vector<Vector2>& out) {
+  out.clear();
+  radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+  if (radius <= 0.0f || segments < 1) {
+    out.insert(out.end(),
+               {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}});
+    return;
+  }
   out.reserve(static_cast<size_t>(4 * (segments + 1)));
   const Vector2 centers[4] = {{r.xMax() - radius, r.yMin() + radius},
                               {r.xMax() - radius, r.yMax() - radius},
@@ -48,11 +57,16 @@ std::vector<Vector2> roundedRectOutline(const Rect& r, float radius, int segment
     }
   }
   if (out.size() > 1 && (out.front() - out.back()).sqrMagnitude() < 1e-8f) out.pop_back();
-  return out;
 }
 
 std::vector<Vector2> clipPolygon(std::span<const Vector2> poly, Vector2 normal, float offset) {
   std::vector<Vector2> out;
+  clipPolygon(poly, normal, offset, out);
+  return out;
+}
+
+void clipPolygon(std::span<const Vector2> poly, Vector2 normal, float offset, std::vector<Vector2>& out) {
+  out.clear();
   const size_t n = poly.size();
   for (size_t i = 0; i < n; ++i) {
     Vector2 a = poly[i];
@@ -62,7 +76,6 @@ std::vector<Vector2> clipPolygon(std::span<const Vector2> poly, Vector2 normal, 
     if (da <= 0.0f) out.push_back(a);
     if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) out.push_back(a + (b - a) * (da / (da - db)));
   }
-  return out;
 }
 
 Rect Image::drawRect(const Rect& r) const {
@@ -92,22 +105,28 @@ void Image::populate(UiDrawList& list, const UiPlacement& p) {
     return;
   }
   int segments = std::clamp(static_cast<int>(cornerRadius * ppu * 0.5f), 3, 16);
-  std::vector<Vector2> shape = roundedRectOutline(r, cornerRadius, segments);
+  // Outlines are built in buffers kept between calls: HUD bars are drawn every frame.
+  thread_local std::vector<Vector2> shape, part, wedge;
+  roundedRectOutline(r, cornerRadius, segments, shape);
   if (!filled) {
     list.addConvexPolygon(p.toScreen, shape, c, r, cornerRadius > 0.0f ? 1.0f : 0.0f);
     return;
   }
   if (fillMethod == FillMethod::Horizontal) {
     float w = r.width * amount;
-    std::vector<Vector2> part = fillOrigin == 1 ? clipPolygon(shape, {-1, 0}, -(r.xMax() - w))
-                                                : clipPolygon(shape, {1, 0}, r.xMin() + w);
+    if (fillOrigin == 1)
+      clipPolygon(shape, {-1, 0}, -(r.xMax() - w), part);
+    else
+      clipPolygon(shape, {1, 0}, r.xMin() + w, part);
     list.addConvexPolygon(p.toScreen, part, c, r);
     return;
   }
   if (fillMethod == FillMethod::Vertical) {
     float h = r.height * amount;
-    std::vector<Vector2> part = fillOrigin == 1 ? clipPolygon(shape, {0, -1}, -(r.yMax() - h))
-                                                : clipPolygon(shape, {0, 1}, r.yMin() + h);
+    if (fillOrigin == 1)
+      clipPolygon(shape, {0, -1}, -(r.yMax() - h), part);
+    else
+      clipPolygon(shape, {0, 1}, r.yMin() + h, part);
     list.addConvexPolygon(p.toScreen, part, c, r);
     return;
   }
@@ -126,8 +145,8 @@ void Image::populate(UiDrawList& list, const UiPlacement& p) {
     // Keep cross(d0, v) >= 0 and cross(v, d1) >= 0 with v = p - center.
     Vector2 n0{d0.y, -d0.x};
     Vector2 n1{-d1.y, d1.x};
-    std::vector<Vector2> wedge = clipPolygon(shape, n0, Vector2::dot(n0, center));
-    wedge = clipPolygon(wedge, n1, Vector2::dot(n1, center));
+    clipPolygon(shape, n0, Vector2::dot(n0, center), part);
+    clipPolygon(part, n1, Vector2::dot(n1, center), wedge);
     list.addConvexPolygon(p.toScreen, wedge, c, r);
   }
 }

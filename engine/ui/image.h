@@ -50,7 +50,10 @@ class Image : public Graphic {
 
 // Convex outline of `r` with rounded corners (counter-clockwise); `segments` per corner.
 std::vector<Vector2> roundedRectOutline(const Rect& r, float radius, int segments);
+void roundedRectOutline(const Rect& r, float radius, int segments, std::vector<Vector2>& out);
 // Keeps the part of a convex polygon where dot(normal, p) <= offset.
 std::vector<Vector2> clipPolygon(std::span<const Vector2> poly, Vector2 normal, float offset);
+// The same into `out` (its memory reused; `out` must not be `poly`'s storage).
+void clipPolygon(std::span<const Vector2> poly, Vector2 normal, float offset, std::vector<Vector2>& out);
 
 }  // namespace engine

@@ -26,7 +26,9 @@ void RawImage::populate(UiDrawList& list, const UiPlacement& p) {
   }
   float radiusPx = std::max(r.width, r.height) * 0.5f * p.pixelsPerUnit();
   int segments = std::clamp(static_cast<int>(radiusPx * 0.5f), 24, 128);
-  std::vector<Vector2> pts;
+  // Built in a buffer kept between calls: the minimap is drawn every frame.
+  thread_local std::vector<Vector2> pts;
+  pts.clear();
   pts.reserve(static_cast<size_t>(segments));
   Vector2 center = r.center();
   for (int i = 0; i < segments; ++i) {

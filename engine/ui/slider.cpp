@@ -48,7 +48,8 @@ void Slider::set(float v, bool notify) {
   value_ = next;
   updateVisuals();
   if (!notify) return;
-  invokeUiCalls(onValueChanged, value_, describe());
+  // The calls' source text is only made when there are calls (health bars change every frame).
+  if (!onValueChanged.empty()) invokeUiCalls(onValueChanged, value_, describe());
   valueChanged_.invoke(value_);
 }
 

@@ -65,7 +65,8 @@ const TextLayout& Text::layout(const UiPlacement& p) {
       while (lo <= hi) {
         int mid = (lo + hi) / 2;
         trial.fontSize = static_cast<float>(mid);
-        TextLayout m = layoutText(text, trial, p.rect, scale, true);
+        thread_local TextLayout m;
+        layoutText(text, trial, p.rect, scale, true, m);
         bool fits = m.lineHeight * static_cast<float>(m.lineCount) <= p.rect.height + 1e-3f && m.width <= p.rect.width + 1e-3f;
         if (fits) {
           best = mid;
@@ -77,7 +78,7 @@ const TextLayout& Text::layout(const UiPlacement& p) {
       s.fontSize = static_cast<float>(best);
     }
     shownSize_ = static_cast<int>(s.fontSize);
-    cache_ = layoutText(text, s, p.rect, scale);
+    layoutText(text, s, p.rect, scale, false, cache_);
     cachedText_ = text;
     cachedStyle_ = key;
     cachedRect_ = p.rect;

@@ -10,6 +10,12 @@ namespace engine {
 
 std::u32string decodeUtf8(std::string_view s) {
   std::u32string out;
+  decodeUtf8(s, out);
+  return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+  out.clear();
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
@@ -38,7 +44,6 @@ std::u32string decodeUtf8(std::string_view s) {
     out.push_back(cp);
     i += static_cast<size_t>(len);
   }
-  return out;
 }
 
 bool isCjk(char32_t c) {
@@ -64,9 +69,15 @@ struct Line {
   size_t begin, end;  // items [begin, end)
 };
 
-TextLayout layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect, float ppu, bool measureOnly) {
+// Lays out into `out`, keeping its glyph memory; the working lists are kept between calls, so
+// a label whose text changes (a timer) is laid out again without allocating.
+void layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect, float ppu, bool measureOnly,
+                TextLayout& out) {
   FontLibrary& fonts = FontLibrary::instance();
-  TextLayout out;
+  std::vector<LaidOutGlyph> glyphs = std::move(out.glyphs);
+  glyphs.clear();
+  out = TextLayout{};
+  out.glyphs = std::move(glyphs);
   out.atlasGeneration = fonts.atlasGeneration();
   ppu = ppu > 1e-4f ? ppu : 1.0f;
   int pixelSize = std::clamp(static_cast<int>(std::lround(style.fontSize * ppu)), 1, 1024);
@@ -75,13 +86,25 @@ TextLayout layoutOnce(std::string_view text, const TextStyle& style, const Rect&
   // Layout happens in pixels of the rasterised size and is scaled back, so advances match
   // the bitmaps exactly.
   int primary = fonts.face(style.font);
+  if (!measureOnly) {
+    // Counters tick through the digits (ammunition, timers, scores): the digits of a size are
+    // rasterised with its first label, not one by one as new numbers appear mid-game.
+    for (char32_t digit = U'0'; digit <= U'9'; ++digit)
+      fonts.glyph(fonts.faceFor(primary, digit), digit, pixelSize);
+    out.atlasGeneration = fonts.atlasGeneration();
+  }
   FaceMetrics metrics = fonts.metrics(primary, pixelSize);
   float lineHeight = metrics.lineHeight * unitsPerPixel * style.lineSpacing;
   out.lineHeight = lineHeight;
 
-  std::vector<Item> items;
+  thread_local std::vector<Item> items;
+  thread_local std::vector<Line> lines;
+  thread_local std::u32string codepoints;
+  items.clear();
+  lines.clear();
   auto addRun = [&](std::string_view run, const Color& color) {
-    for (char32_t cp : decodeUtf8(run)) {
+    decodeUtf8(run, codepoints);
+    for (char32_t cp : codepoints) {
       if (cp == '\r') continue;
       if (cp == '\n') {
         items.push_back({cp, primary, GlyphInfo{}, color, 0.0f});
@@ -90,13 +113,16 @@ TextLayout layoutOnce(std::string_view text, const TextStyle& style, const Rect&
       char32_t drawn = cp == '\t' ? U' ' : cp;
       int face = fonts.faceFor(primary, drawn);
       GlyphInfo g;
-      if (measureOnly) g.advance = fonts.advance(face, drawn, pixelSize);
-      else g = fonts.glyph(face, drawn, pixelSize);
+      if (measureOnly)
+        g.advance = fonts.advance(face, drawn, pixelSize);
+      else
+        g = fonts.glyph(face, drawn, pixelSize);
       float adv = g.advance * unitsPerPixel * (cp == '\t' ? 4.0f : 1.0f);
       items.push_back({cp, face, g, color, adv});
     }
   };
-  if (style.richText) {
+  // Text without a tag is one span in the base colour: no need to parse it.
+  if (style.richText && text.find('<') != std::string_view::npos) {
     for (const RichTextSpan& span : parseRichText(text, style.color)) addRun(span.text, span.color);
   } else {
     addRun(text, style.color);
@@ -104,7 +130,6 @@ TextLayout layoutOnce(std::string_view text, const TextStyle& style, const Rect&
 
   // Line breaking: remember the last place a line may end (a space, or next to a CJK
   // character) and go back to it when the next character would overflow.
-  std::vector<Line> lines;
   const bool wrap = style.horizontalOverflow == HorizontalWrapMode::Wrap && rect.width > 0.0f;
   size_t start = 0;
   float pen = 0.0f;
@@ -194,18 +219,23 @@ TextLayout layoutOnce(std::string_view text, const TextStyle& style, const Rect&
       x += it.advance;
     }
   }
-  return out;
 }
 }  // namespace
 
 TextLayout layoutText(std::string_view text, const TextStyle& style, const Rect& rect, float pixelsPerUnit,
                       bool measureOnly) {
-  TextLayout out = layoutOnce(text, style, rect, pixelsPerUnit, measureOnly);
+  TextLayout out;
+  layoutText(text, style, rect, pixelsPerUnit, measureOnly, out);
+  return out;
+}
+
+void layoutText(std::string_view text, const TextStyle& style, const Rect& rect, float pixelsPerUnit,
+                bool measureOnly, TextLayout& out) {
+  layoutOnce(text, style, rect, pixelsPerUnit, measureOnly, out);
   // A full atlas restarts while glyphs are added; the glyphs placed before that point are
   // gone, so lay out once more into the fresh atlas.
   if (out.atlasGeneration != FontLibrary::instance().atlasGeneration())
-    out = layoutOnce(text, style, rect, pixelsPerUnit, measureOnly);
-  return out;
+    layoutOnce(text, style, rect, pixelsPerUnit, measureOnly, out);
 }
 
 }  // namespace engine

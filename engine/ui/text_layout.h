@@ -58,11 +58,15 @@ struct TextLayout {
 
 // UTF-8 to code points; a malformed byte becomes U+FFFD.
 std::u32string decodeUtf8(std::string_view text);
+void decodeUtf8(std::string_view text, std::u32string& out);  // into `out`, its memory reused
 bool isCjk(char32_t c);
 
 // `measureOnly` computes lines and sizes without rasterising glyphs (quads are empty); it is
 // how best-fit labels try sizes without filling the atlas.
 TextLayout layoutText(std::string_view text, const TextStyle& style, const Rect& rect, float pixelsPerUnit,
                       bool measureOnly = false);
+// The same into `out`, reusing its glyph memory (a label laid out again when its text changes).
+void layoutText(std::string_view text, const TextStyle& style, const Rect& rect, float pixelsPerUnit,
+                bool measureOnly, TextLayout& out);
 
 }  // namespace engine

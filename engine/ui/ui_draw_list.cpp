@@ -78,7 +78,8 @@ void UiDrawList::addConvexPolygon(const UiMatrix& m, std::span<const Vector2> po
     return Vector2{u, v};
   };
   uint32_t first = static_cast<uint32_t>(vertices_.size());
-  std::vector<Vector2> screen(n);
+  std::vector<Vector2>& screen = screen_;
+  screen.resize(n);
   for (size_t i = 0; i < n; ++i) {
     screen[i] = m.apply(points[i]);
     addVertex(screen[i], uvOf(points[i]), c);

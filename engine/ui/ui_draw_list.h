@@ -61,6 +61,7 @@ class UiDrawList {
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiDrawCommand> commands_;
+  std::vector<Vector2> screen_;  // addConvexPolygon's points on screen, kept between calls
   const Texture* texture_ = nullptr;
   bool plain_ = true;
   Vector2 whiteUv_;

@@ -54,19 +54,27 @@ void UiSystem::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 std::vector<Canvas*> UiSystem::canvases() const {
   std::vector<Canvas*> out;
-  for (Canvas* c : canvases_)
-    if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-    return a->enableOrder() < b->enableOrder();
-  });
+  collectCanvases(out);
   return out;
 }
 
-std::vector<PointerSample> UiSystem::livePointers() const {
-  std::vector<PointerSample> out;
+void UiSystem::collectCanvases(std::vector<Canvas*>& out) const {
+  out.clear();
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
+  // A stable insertion sort: a handful of canvases, and no scratch buffer as stable_sort takes.
+  auto before = [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+    return a->enableOrder() < b->enableOrder();
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+}
+
+void UiSystem::collectLivePointers(std::vector<PointerSample>& out) const {
+  out.clear();
   InputSystem* input = engine_.system<InputSystem>();
-  if (!input) return out;
+  if (!input) return;
   const InputState& state = input->state();
   for (const Touch& t : state.touches()) {
     PointerSample s;
@@ -89,23 +97,25 @@ std::vector<PointerSample> UiSystem::livePointers() const {
     m.released = state.mouseButtonUp(MouseButton::Left);
     out.push_back(m);
   }
-  return out;
 }
 
 void UiSystem::processPointers(const std::vector<PointerSample>& pointers, int w, int h) {
-  std::vector<Canvas*> list = canvases();
-  for (Canvas* c : list) c->layout(w, h);
-  events_.process(list, pointers);
+  collectCanvases(eventCanvases_);
+  for (Canvas* c : eventCanvases_) c->layout(w, h);
+  events_.process(eventCanvases_, pointers);
 }
 
-void UiSystem::beginFrame() { processPointers(livePointers(), Screen::width(), Screen::height()); }
+void UiSystem::beginFrame() {
+  collectLivePointers(livePointers_);
+  processPointers(livePointers_, Screen::width(), Screen::height());
+}
 
 void UiSystem::sceneUnloading(Scene&) { events_.cancelAll(); }
 
 void UiSystem::buildDrawLists(int w, int h, std::vector<UiDrawList>& lists) {
-  std::vector<Canvas*> list = canvases();
-  lists.resize(list.size());
-  for (size_t i = 0; i < list.size(); ++i) list[i]->buildDrawList(lists[i], w, h);
+  collectCanvases(drawCanvases_);
+  lists.resize(drawCanvases_.size());
+  for (size_t i = 0; i < drawCanvases_.size(); ++i) drawCanvases_[i]->buildDrawList(lists[i], w, h);
 }
 
 UiSystem& installUi(Engine& engine, UiConfig config) {

@@ -58,11 +58,16 @@ class UiSystem : public EngineSystem {
   static bool mobileMode();
 
  private:
-  std::vector<PointerSample> livePointers() const;
+  void collectLivePointers(std::vector<PointerSample>& out) const;
+  void collectCanvases(std::vector<Canvas*>& out) const;
 
   Engine& engine_;
   UiConfig config_;
   std::vector<Canvas*> canvases_;
+  // Per-frame working lists, kept so that a steady frame allocates nothing.
+  std::vector<PointerSample> livePointers_;
+  std::vector<Canvas*> eventCanvases_;
+  std::vector<Canvas*> drawCanvases_;
   EventSystem events_;
   uint64_t enableCounter_ = 0;
 };

@@ -6,3 +6,5 @@
 #include <string_view>
 
 std::string localizedCount(std::string_view key, int count);
+// The same into `out`, reusing its memory: a label refreshed every frame allocates nothing.
+void localizedCount(std::string_view key, int count, std::string& out);

@@ -41,9 +41,9 @@ void Grenade_Throw::start() {
 }
 
 void Grenade_Throw::update() {
-  setLabelText(GrenadeInfo_text, fmt::format(" {}", totalThrows));
+  setLabelFormat(GrenadeInfo_text, " {}", totalThrows);
   GetGrenade = kStockCap - totalThrows;
-  setLabelText(GetGrenade_text, localizedCount("Get Grenade Key", GetGrenade));
+  setLabelCount(GetGrenade_text, "Get Grenade Key", GetGrenade);
 
   const bool mobile = Device_Manager::isMobilePlatform();
   if (totalThrows != 0) {

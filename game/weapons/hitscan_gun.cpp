@@ -71,7 +71,7 @@ template <class Gun>
 void HitscanGun<Gun>::update() {
   Gun& g = self();
   g.GetAmmo = Gun::kReserveCap - g.magazine_Size;
-  setLabelText(g.GetAmmo_text, localizedCount("Get Ammo Key", g.GetAmmo));
+  setLabelCount(g.GetAmmo_text, "Get Ammo Key", g.GetAmmo);
   if (g.magazine_Size > 0) g.AmmoEarnPanel->setActive(false);
 
   if (g.currentAmmo == 0 && g.magazine_Size == 0) {
@@ -265,7 +265,7 @@ void HitscanGun<Gun>::setAnimBool(std::string_view name, bool value) {
 template <class Gun>
 void HitscanGun<Gun>::showAmmoInfo() {
   Gun& g = self();
-  setLabelText(g.AmmoInfo_text, fmt::format("{}/{}", g.currentAmmo, g.magazine_Size));
+  setLabelFormat(g.AmmoInfo_text, "{}/{}", g.currentAmmo, g.magazine_Size);
 }
 
 template <class Gun>

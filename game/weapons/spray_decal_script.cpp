@@ -37,7 +37,7 @@ void SprayDecalScript::onDisable() { stopAllRoutines(); }
 
 void SprayDecalScript::update() {
   GetSpray = kStockCap - Availableslot;
-  setLabelText(GetSpray_text, localizedCount("Get Spray Key", GetSpray));
+  setLabelCount(GetSpray_text, "Get Spray Key", GetSpray);
   if (Availableslot > 0) SprayEarnButtonPanel->setActive(false);
 
   if (currentAmmo == 0 && Availableslot == 0) {
