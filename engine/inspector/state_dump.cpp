@@ -175,7 +175,9 @@ json StateDump::build(Engine& engine, const StateDumpOptions& options) {
   d["classWide"] = std::move(classWide);
 
   json prefs = json::object();
-  for (const auto& [key, value] : Prefs::entries()) {
+  for (const auto& [entryKey, value] : Prefs::entries()) {
+    // A named copy: a structured binding cannot be captured by the lambda below in every compiler.
+    const std::string& key = entryKey;
     std::visit(
         [&](const auto& v) {
           using V = std::decay_t<decltype(v)>;

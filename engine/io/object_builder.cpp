@@ -202,7 +202,7 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, Transform* parent,
                     "expected an object: {\"Type\": {fields}} or {\"child/path:Type\": {fields}}");
     } else {
       for (auto o = it->begin(); o != it->end(); ++o) {
-        std::string key = o.key();
+        const std::string& key = o.key();
         std::string childPath, typeName = key;
         if (auto colon = key.rfind(':'); colon != std::string::npos) {
           childPath = key.substr(0, colon);

@@ -172,7 +172,7 @@ MazeLegend legendOf(const json& j) {
 }  // namespace
 
 bool readMazeLegend(const std::filesystem::path& file, MazeLegend& legend, std::string* error) {
-  auto fail = [&](std::string what) {
+  auto fail = [&](const std::string& what) {
     if (error) *error = file.string() + ": " + what;
     return false;
   };

@@ -61,7 +61,7 @@ void NavMeshSystem::install(std::unique_ptr<NavMeshData> mesh, NavBakeStats stat
   impl_->crowd = crowd;
   impl_->walks.assign(crowd ? static_cast<size_t>(config_.maxAgents) : 0u, Impl::Walk{});
   impl_->warnedFull = false;
-  lastBake_ = stats;
+  lastBake_ = std::move(stats);
   for (NavMeshAgent* a : agents_) joinCrowd(*a);
 }
 

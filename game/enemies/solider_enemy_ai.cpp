@@ -58,7 +58,7 @@ bool SoliderEnemyAi::firstHitBeyondSelf(const Vector3& origin, const Vector3& di
     const engine::GameObject* go = hit.gameObject();
     if (!go) continue;
     if (go->transform().isChildOf(self)) continue;  // the soldier's own limbs and rifle
-    out = std::move(hit);
+    out = hit;
     return true;
   }
   return false;

@@ -70,6 +70,7 @@ void QuickTurn::start() {
     Log::warning("QuickTurn on '{}': no key is named \"{}\"; Q turns instead", gameObject().name(), name);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a named operation takes its argument by value
 bool QuickTurn::SetKey(std::string name) {
   auto k = keyFromName(name);
   if (!k) return false;

@@ -55,7 +55,7 @@ void LanguageSelector::start() {
     pending_ = std::make_shared<Pending>();
     pending_->owner = this;
     std::weak_ptr<Pending> weak = pending_;
-    auto handler = [weak](std::optional<std::string> country) {
+    auto handler = [weak](const std::optional<std::string>& country) {
       std::shared_ptr<Pending> p = weak.lock();
       if (!p || p->answered) return;
       p->answered = true;

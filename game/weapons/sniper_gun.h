@@ -36,5 +36,6 @@ class SniperGun : public BaseGun {
 
  private:
   void ToggleScope();
-  engine::Routine ShotReload();
+  // The pause after every shot; not the base's ShortReload, whose name it resembles.
+  engine::Routine ShotReload();  // NOLINT(bugprone-virtual-near-miss)
 };

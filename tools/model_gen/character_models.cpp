@@ -14,7 +14,7 @@ constexpr const char* kPainted = "materials/painted.json";
 glm::vec3 bonePos(const char* name) { return humanoidBones()[humanoidBone(name)].world; }
 
 void addBonePart(Model& m, const char* bone, ModelMesh mesh, const char* material = kPainted,
-                 std::string partName = {}) {
+                 const std::string& partName = {}) {
   int b = humanoidBone(bone);
   ModelPart& p =
       m.add(partName.empty() ? bone : partName, material, std::move(mesh), humanoidBones()[b].world);
@@ -325,7 +325,7 @@ Model buildSoldier(int lod) {
   addClothedBody(m, s, lod, true);
   const glm::vec4 armour(0.22f, 0.23f, 0.25f, 1), strap(0.1f, 0.1f, 0.1f, 1);
   // Armour plates ride the bones they cover.
-  auto addTo = [&](const char* partName, ModelMesh extra) {
+  auto addTo = [&](const char* partName, const ModelMesh& extra) {
     for (auto& p : m.parts)
       if (p.name == partName) p.mesh.append(extra);
   };

@@ -10,8 +10,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   CLI::App app{"Hollowrun procedural models"};
   std::string out, review, assets = "assets";
   bool check = false, stats = false;
@@ -58,4 +61,17 @@ int main(int argc, char** argv) {
     std::printf("wrote %s\n", review.c_str());
   }
   return status;
+}
+
+}  // namespace
+
+// A failure the tool did not foresee (a full disk, a bad allocation) ends it with a message and
+// status 1 rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "model_gen: %s\n", e.what());
+    return 1;
+  }
 }

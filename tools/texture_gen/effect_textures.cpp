@@ -224,7 +224,7 @@ struct PaintDrip {
 template <class Shape>
 Image paintShape(int size, Shape shape, const std::vector<PaintDrip>& drips, int densitySeed, int fleckSeed) {
   const float px = 2.0f / static_cast<float>(size);
-  const Fbm density{.frequency = 5, .octaves = 4, .seed = densitySeed};
+  const Fbm density{.frequency = 5, .octaves = 4, .seed = static_cast<uint32_t>(densitySeed)};
   Image img(size, size, 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {

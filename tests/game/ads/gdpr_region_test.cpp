@@ -153,7 +153,7 @@ TEST(GDPRRegion, ALookupWhoseOwnerGoesAwayIsCancelledAndCallsNothing) {
   GameObject* owner = w.world.engine().createGameObject("Selector");
   auto* asker = owner->addComponent<CountryAsker>();
   asker->results.clear();
-  w.region->startRoutine(w.region->GetCountryCode([&](std::string) { called = true; }, 5.0f));
+  w.region->startRoutine(w.region->GetCountryCode([&](const std::string&) { called = true; }, 5.0f));
   w.world.engine().destroy(&w.region->gameObject());
   w.stepWhileWaiting(200);
   EXPECT_FALSE(called);

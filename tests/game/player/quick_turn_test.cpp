@@ -29,7 +29,7 @@ bool swipeRecognised(const std::vector<Vector2>& path, float halfWidth = 960.0f)
 }
 
 // From `from` through each waypoint, `frames` frames per leg.
-std::vector<Vector2> path(Vector2 from, std::vector<Vector2> legs, int frames) {
+std::vector<Vector2> path(Vector2 from, const std::vector<Vector2>& legs, int frames) {
   std::vector<Vector2> out{from};
   for (Vector2 to : legs) {
     Vector2 start = out.back();
