@@ -117,10 +117,10 @@ const std::vector<Recipe>& recipes() {
 
     Recipe l6;
     l6.level = 6, l6.width = 22, l6.height = 20, l6.seed = 6006, l6.timerSeconds = 660;
-    l6.rooms = {{9, 9, 13, 11}, {15, 3, 19, 7}};
+    l6.rooms = {{9, 9, 13, 11}, {3, 13, 7, 17}};
     l6.loops = 5, l6.look = {{0.24, 0.27, 0.35}, 0.62, {0.035, 0.04, 0.05}, 0.04, 0.2};
     l6.lampGap = 4, l6.ranged = 2, l6.melee = 3, l6.soldiers = 3;
-    l6.randomDrops = true, l6.respawner = true, l6.despawnPlaced = true;
+    l6.randomDrops = true, l6.respawner = true;
     l6.ammo = 4, l6.healing = 3;
     l6.music = {"audio/music_level_3.ogg", "audio/music_level_2.ogg"};
     l6.title = "Drop Zone";
@@ -138,7 +138,8 @@ const std::vector<Recipe>& recipes() {
 
     Recipe l8;
     l8.level = 8, l8.width = 26, l8.height = 24, l8.seed = 8008, l8.timerSeconds = 720;
-    l8.rooms = {{11, 11, 15, 13}, {5, 5, 9, 7}, {21, 1, 25, 3}};
+    l8.rooms = {{11, 11, 15, 13}, {5, 5, 9, 7}, {3, 17, 7, 21}, {21, 1, 25, 3}};
+    l8.dropRoom = 2;
     l8.loops = 6, l8.look = {{0.22, 0.25, 0.33}, 0.55, {0.03, 0.034, 0.045}, 0.045, 0.16};
     l8.lampGap = 5, l8.ranged = 3, l8.melee = 3, l8.soldiers = 5, l8.wave = HostageWave::Two;
     l8.deathRing = true, l8.powerUps = true, l8.switches = 1, l8.gate = true;
@@ -260,7 +261,9 @@ BuiltLevel build(const Recipe& rc) {
   for (Cell x : m.floorCells()) {
     const char ch = m.at(x);
     if ((ch == '.' || ch == 'l') && m.distance(fromStart, x) >= 6 && m.neighbours(x).size() >= 2 &&
-        !(rc.rooms.size() > 1 && rc.rooms[1].contains(x)) && !(hall && hall->contains(x)))
+        !(rc.rooms.size() > 1 && rc.rooms[1].contains(x)) &&
+        !(rc.randomDrops && rc.rooms[static_cast<size_t>(rc.dropRoom)].contains(x)) &&
+        !(hall && hall->contains(x)))
       open.push_back(x);
   }
   const int enemies = rc.ranged + rc.melee + rc.soldiers;
@@ -382,8 +385,7 @@ BuiltLevel build(const Recipe& rc) {
   auto place = [&](EnemyKind kind, int count, const char* prefix) {
     for (int i = 0; i < count && made < static_cast<int>(enemyCells.size()); ++i, ++made) {
       const Cell x = enemyCells[static_cast<size_t>(made)];
-      objects.push_back(
-          enemy(kind, std::string(prefix) + std::to_string(i + 1), spot(x, facingOpen(x)), rc.despawnPlaced));
+      objects.push_back(enemy(kind, std::string(prefix) + std::to_string(i + 1), spot(x, facingOpen(x))));
     }
   };
   place(EnemyKind::Soldier, rc.soldiers, "soldier");
@@ -432,7 +434,7 @@ BuiltLevel build(const Recipe& rc) {
                            Json{{"type", "EnemySpawnTrigger"}, {"randomEnemies", {{"ref", "ring"}}}}})}});
   }
   if (rc.randomDrops) {
-    const Room& room = rc.rooms[1];
+    const Room& room = rc.rooms[static_cast<size_t>(rc.dropRoom)];
     const Spot centre = spot(room.centre());
     Json drops{{"type", "RandomEnemies"},
                {"enemy_Skeleton", enemyPrefab(EnemyKind::Melee)},

@@ -24,7 +24,8 @@ struct Recipe {
   int width = 14, height = 12;  // cells inside the outer wall
   uint64_t seed = 1;
   int timerSeconds = 480;
-  std::vector<Room> rooms;  // rooms[0] is the landmark room; waves and drops use rooms[1]
+  std::vector<Room> rooms;  // rooms[0] is the landmark room, hostage waves use rooms[1]
+  int dropRoom = 1;         // where random drops fall: near the start, or the idle despawn takes them
   int loops = 4;
   int minDetour = 10;
   Look look{};
@@ -37,8 +38,7 @@ struct Recipe {
   bool gate = false;       // a sensor gate on a shortcut towards the exit
   bool randomDrops = false;
   bool respawner = false;
-  bool despawnPlaced = false;  // placed enemies keep the idle and distance despawn
-  bool exitHall = false;       // the great exit door in a hall at the end
+  bool exitHall = false;  // the great exit door in a hall at the end
   int ammo = 2, healing = 2;
   std::vector<std::string> music;  // start zone, then halfway
   std::string title;               // one line for docs/levels.md

@@ -203,12 +203,12 @@ const char* enemyPrefab(EnemyKind kind) {
   return "";
 }
 
-Json enemy(EnemyKind kind, const std::string& id, const Spot& at, bool despawn) {
+Json enemy(EnemyKind kind, const std::string& id, const Spot& at) {
   // The soldier's agent carries a base offset: its root stands above the floor.
   Json e{{"prefab", enemyPrefab(kind)},
          {"id", id},
          {"transform", transformAt(at, kind == EnemyKind::Soldier ? 1.35 : 0.0)}};
-  if (kind != EnemyKind::Ranged && !despawn)
+  if (kind != EnemyKind::Ranged)
     e["overrides"] = Json{{"EnemyAutoDespawn", Json{{"maxIdleTime", 100000}, {"maxDistance", 1000}}}};
   return e;
 }

@@ -53,10 +53,11 @@ Json checkpoint(const std::string& name, const Spot& at);
 Json pointLight(const std::string& name, double x, double y, double z, const double colour[3],
                 double intensity, double range);
 
-// Enemies placed by hand; they stay in the level (no idle or distance despawn) unless
-// `despawn` keeps the prefab's own rules.
+// Enemies placed in the level stay in it: their idle and distance despawn is pushed out of
+// reach (the prefabs' own 60 s / 40 m would empty a labyrinth within seconds). Enemies the
+// spawners create keep the prefabs' rules, so those left behind go.
 enum class EnemyKind { Ranged, Melee, Soldier };
-Json enemy(EnemyKind kind, const std::string& id, const Spot& at, bool despawn = false);
+Json enemy(EnemyKind kind, const std::string& id, const Spot& at);
 const char* enemyPrefab(EnemyKind kind);
 // The patrol route of the melee enemies: an object tagged "WayPoints" with one child per point.
 Json wayPoints(const std::vector<Spot>& points);
