@@ -366,13 +366,13 @@ BuiltLevel build(const Recipe& rc) {
   for (size_t i = 0; i < checkpoints.size(); ++i)
     objects.push_back(checkpoint(checkpointNames[i], spot(checkpoints[i])));
 
-  // Landmark lights: a teal room, a violet room, and amber over the exit hall.
+  // Landmark lights: the first room teal, the wave room violet, the others (drop room, exit
+  // hall) amber.
   const double teal[3] = {0.2, 0.85, 0.75}, violet[3] = {0.65, 0.35, 1.0}, amber[3] = {1.0, 0.62, 0.28};
-  const double* shades[] = {teal, violet, amber};
   for (size_t i = 0; i < rc.rooms.size(); ++i) {
     const Spot c = spot(rc.rooms[i].centre());
-    objects.push_back(
-        pointLight("Landmark Light " + std::to_string(i + 1), c.x, 3.4, c.z, shades[i % 3], 2.6, 13));
+    const double* shade = i == 0 ? teal : i == 1 ? violet : amber;
+    objects.push_back(pointLight("Landmark Light " + std::to_string(i + 1), c.x, 3.4, c.z, shade, 2.6, 13));
   }
 
   if (rc.melee > 0 || rc.deathRing || rc.randomDrops) {
