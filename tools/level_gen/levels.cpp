@@ -86,7 +86,7 @@ const std::vector<Recipe>& recipes() {
     v.push_back(l2);
 
     Recipe l3;
-    l3.level = 3, l3.width = 16, l3.height = 16, l3.seed = 3003, l3.timerSeconds = 540;
+    l3.level = 3, l3.width = 16, l3.height = 16, l3.seed = 3103, l3.timerSeconds = 540;
     l3.rooms = {{7, 7, 9, 9}, {11, 3, 13, 5}};
     l3.loops = 3, l3.minDetour = 14, l3.look = {{0.25, 0.28, 0.36}, 0.65, {0.035, 0.04, 0.05}, 0.036, 0.2};
     l3.lampGap = 4, l3.ranged = 2, l3.melee = 2, l3.soldiers = 4;
@@ -221,7 +221,8 @@ BuiltLevel build(const Recipe& rc) {
   for (Cell d : m.deadEnds())
     if (m.plain(d) && !inAnyRoom(rc.rooms, d) && m.distance(fromStart, d) >= 4) ends.push_back(d);
   std::vector<Cell> hostageCells = m.spread(ends, placed, {start, exitCell});
-  for (Cell h : hostageCells) m.set(h, 'H'), reserved.push_back(h);
+  for (Cell h : hostageCells)
+    m.set(h, 'h'), reserved.push_back(h);  // a plain marker: the hostage is the prefab
 
   // Checkpoints a third and two thirds of the way to the exit.
   std::vector<Cell> checkpoints;
