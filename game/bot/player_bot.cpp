@@ -21,7 +21,9 @@
 #include "game/mission/door_trigger_open.h"
 #include "game/mission/gate_opening.h"
 #include "game/mission/healing_reward.h"
+#include "game/mission/hostage4_spawn_trigger.h"
 #include "game/mission/hostage_detect.h"
+#include "game/mission/hostage_spawn_trigger.h"
 #include "game/mission/hostage_radar.h"
 #include "game/mission/level_trigger.h"
 #include "game/mission/mission_summary.h"
@@ -194,7 +196,9 @@ void PlayerBot::enterLevel(PlayerManager& manager) {
 bool PlayerBot::checkEnd() {
   engine::Engine& engine = engine::Engine::require();
   const engine::Scene& scene = engine.activeScene();
-  if (manager_) {
+  // Once the exit is taken the next level may already hold a new player manager: the figures
+  // stay those of the level the bot finished.
+  if (manager_ && !exitTaken_) {
     rescued = manager_->Hostages;
     if (auto* shop = engine::findObjectOfType<InGameBUY>()) levelKills_ = shop->killed_Count;
     if (auto* t = engine::findObjectOfType<WinningTimer>()) {
@@ -485,7 +489,32 @@ void PlayerBot::chooseGoal(const Vector3& pos) {
       if (h->enabled()) hostages.push_back(h->transform().position());
   }
   if (hostages.empty()) {
-    goal = "search";
+    // Nobody waiting yet: the hostages of this level appear when the player walks into a room,
+    // so the bot walks the rooms whose entrances it has not yet passed through (the spawn
+    // triggers are part of the level's layout, as a player exploring would find them).
+    std::vector<Vector3> rooms;
+    auto addRoom = [&](const engine::Component& trigger) {
+      const Vector3 at = trigger.transform().position();
+      for (const Vector3& v : searchedRooms_)
+        if ((v - at).magnitude() < 1.0f) return;
+      rooms.push_back(at);
+    };
+    for (auto* t : engine::findObjectsOfType<HostageSpawnTrigger>()) addRoom(*t);
+    for (auto* t : engine::findObjectsOfType<Hostage4SpawnTrigger>()) addRoom(*t);
+    const Vector3* nearestRoom = nullptr;
+    for (const Vector3& r : rooms)
+      if (!nearestRoom || (r - pos).magnitude() < (*nearestRoom - pos).magnitude()) nearestRoom = &r;
+    if (!nearestRoom) {
+      goal = "search";
+      return;
+    }
+    if ((*nearestRoom - pos).magnitude() < 1.5f) {
+      searchedRooms_.push_back(*nearestRoom);
+      return;
+    }
+    if (goalName_ == "room" && now - lastPlan_ < kReplanSeconds) return;
+    planTo(pos, *nearestRoom, "room");
+    lastPlan_ = now;
     return;
   }
   if (goalName_ == "hostage" && now - lastPlan_ < kReplanSeconds) return;

@@ -147,6 +147,7 @@ class PlayerBot : public engine::Behaviour {
   float lastPlan_ = -100.0f;
   engine::Vector3 goalPoint_;
   std::string goalName_;
+  std::vector<engine::Vector3> searchedRooms_;  // spawn-trigger rooms already walked into
   // A wall a floor switch lowers, or a gate, across the way: the mesh was baked with it shut.
   enum class Door { None, Approach, ToSwitch, Waiting, Crossing };
   Door door_ = Door::None;

@@ -1,6 +1,6 @@
 // levelTrigger: the first level's exit refuses the player with fewer than four rescued
-// hostages (and says how many), and opens with four or more, carrying the totals to the
-// victory scene.
+// hostages (and says how many), and opens with four or more onto the second level; the last
+// level's exit carries the totals to the victory scene.
 #include "mission_fixture.h"
 
 #include "engine/i18n/localization.h"
@@ -33,37 +33,43 @@ TEST(LevelExit, OpensWithFourOrMoreRescuedHostagesAndOtherwiseSaysHowManyAreMiss
     FirstLevel level;
     level.survive(10.5f);  // the start prompts are over
     PlayerManager::Instance->Hostages = c.rescued;
-    level.teleport(kExit);
+    level.teleport(kExit, 1);  // one frame: the next level greets the player with its own prompt
     if (c.key) {
+      level.w.step(3);
       EXPECT_EQ(level.message(), Localization::replaceCount(Localization::text(c.key), c.rescued));
       level.w.stepSeconds(4.1f);
       EXPECT_EQ(level.message(), "") << "the warning shows for 4 s";
       EXPECT_EQ(level.w.engine().activeScene().name(), "Level1") << "the player stays";
     } else {
       EXPECT_EQ(level.message(), "") << "leaving shows no message";
-      EXPECT_TRUE(
-          level.w.stepUntil([&] { return level.w.engine().activeScene().name() == "Victory"; }, 5.0f));
+      EXPECT_TRUE(level.w.stepUntil([&] { return level.w.engine().activeScene().name() == "Level2"; }, 5.0f));
     }
   }
 }
 
-TEST(LevelExit, TheVictorySceneShowsTheKillsPointsAndTimeOfTheLevel) {
-  FirstLevel level;
-  auto* shop = level.w.engine().findObjectOfType<InGameBUY>();
+TEST(LevelExit, TheLastLevelsExitShowsTheKillsPointsAndTimeOfTheLevelOnTheVictoryScene) {
+  engine::testing::World w;
+  ASSERT_TRUE(w.loadScene("Level8"));
+  w.step(2);
+  auto* shop = w.engine().findObjectOfType<InGameBUY>();
   ASSERT_NE(shop, nullptr);
   shop->killed_Count = 7;
   shop->killPoints = 640;
-  level.survive(125.0f);
-  ASSERT_EQ(level.w.engine().activeScene().name(), "Level1") << PlayerManager::Instance->currentPlayerHealth;
+  // Stand still in the start corridor for a while, kept alive: the time shown is the level's.
+  for (float left = 125.0f; left > 0.0f; left -= 0.5f) {
+    PlayerManager::Instance->currentPlayerHealth = 100.0f;
+    w.stepSeconds(std::min(0.5f, left));
+  }
+  ASSERT_EQ(w.engine().activeScene().name(), "Level8") << PlayerManager::Instance->currentPlayerHealth;
   PlayerManager::Instance->Hostages = 4;
-  level.teleport(kExit);
-  ASSERT_TRUE(level.w.stepUntil([&] { return level.w.engine().activeScene().name() == "Victory"; }, 5.0f))
-      << level.message();
-  level.w.step(2);
-  auto text = [&](const char* name) { return level.w.find(name)->getComponent<engine::Text>()->text; };
+  w.find("Player")->transform().setPosition(w.find("Exit")->transform().position());
+  engine::Physics::syncTransforms();
+  ASSERT_TRUE(w.stepUntil([&] { return w.engine().activeScene().name() == "Victory"; }, 5.0f));
+  w.step(2);
+  auto text = [&](const char* name) { return w.find(name)->getComponent<engine::Text>()->text; };
   EXPECT_EQ(text("Kills"), "KILLS  7");
   EXPECT_EQ(text("Points"), "POINTS  640");
   EXPECT_EQ(text("Time"), "TIME  2:05");
   EXPECT_EQ(text("Hostages"), "HOSTAGES  4 / 4");
-  EXPECT_EQ(level.w.log().countLevel(engine::LogLevel::Error), 0);
+  EXPECT_EQ(w.log().countLevel(engine::LogLevel::Error), 0);
 }

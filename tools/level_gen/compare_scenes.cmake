@@ -1,0 +1,26 @@
+# Regenerates the level scenes into OUTPUT_DIR and requires each to match its committed copy
+# under REFERENCE_DIR byte for byte. After a deliberate change to a recipe:
+# build/bin/hollowrun_level_gen assets
+foreach(var GENERATOR OUTPUT_DIR REFERENCE_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "compare_scenes.cmake needs -D${var}=...")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${OUTPUT_DIR}")
+execute_process(COMMAND "${GENERATOR}" "${OUTPUT_DIR}" RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "hollowrun_level_gen failed (${result})")
+endif()
+file(GLOB generated RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/scenes/*.json")
+set(failures 0)
+foreach(name IN LISTS generated)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUTPUT_DIR}/${name}" "${REFERENCE_DIR}/${name}"
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(SEND_ERROR "${name}: differs from the generator's output")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} level scenes out of date; run build/bin/hollowrun_level_gen assets")
+endif()
