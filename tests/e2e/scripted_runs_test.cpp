@@ -1,0 +1,122 @@
+// Hand-written and recorded input scripts from assets/replays/ played on the real executable,
+// each checked through the --dump-state document it leaves: a rewarded ad watched to its end
+// refills an emptied rifle, the main menu's PRIVACY button opens the consent popup, and level 1
+// is finished with four hostages rescued. Every run is headless on the fixed time step.
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kSource = HOLLOWRUN_SOURCE_DIR;
+
+class ScriptedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "hollowrun-scripted-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the game headless with these arguments and returns its state dump (null when the run
+  // failed or wrote none). The output is kept for failure messages.
+  json dump(const std::string& args) {
+    const auto file = dir_ / "state.json";
+    std::filesystem::remove(file);
+    std::string cmd = std::string(HOLLOWRUN_BIN) + " --headless --data-dir " + dir_.string() + " " + args +
+                      " --dump-state " + file.string() + " 2>&1";
+    out_.clear();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return nullptr;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), p)) out_ += buf.data();
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out_;
+    std::ifstream in(file);
+    json d = json::parse(in, nullptr, false);
+    EXPECT_FALSE(d.is_discarded()) << out_;
+    return d.is_discarded() ? json() : d;
+  }
+
+  static const json* object(const json& d, const std::string& path) {
+    if (!d.contains("objects")) return nullptr;
+    for (const json& o : d["objects"])
+      if (o["path"] == path) return &o;
+    return nullptr;
+  }
+  static const json* fields(const json& d, const std::string& path, const std::string& type) {
+    const json* o = object(d, path);
+    if (!o) return nullptr;
+    for (const json& c : (*o)["components"])
+      if (c["type"] == type) return &c["fields"];
+    return nullptr;
+  }
+  static bool logHas(const json& d, const std::string& text) {
+    for (const json& l : d["log"]["last"])
+      if (l["text"] == text) return true;
+    return false;
+  }
+
+  std::filesystem::path dir_;
+  std::string out_;
+};
+
+TEST_F(ScriptedRun, ARewardedAdWatchedToItsEndRefillsTheEmptiedRiflesReserveFrom60To180) {
+  const json d = dump("--mobile --scene " + kSource + "/tests/fixtures/scenes/ads_reward.json --replay " +
+                      kSource + "/assets/replays/ads_rewarded_refill.input --frames 620");
+  ASSERT_TRUE(d.is_object()) << out_;
+  EXPECT_EQ(d["classWide"]["WeaponController.currentWeaponIndex"], 1) << "the rifle is in hand";
+  const json* rifle = fields(d, "PlayerRig/Player/CameraPivot/Recoil/Main Camera/Rifle", "Gun_Script");
+  ASSERT_NE(rifle, nullptr) << out_;
+  EXPECT_EQ((*rifle)["currentAmmo"], 0) << "the script fired the whole magazine";
+  EXPECT_EQ((*rifle)["magazine_Size"], 180) << out_;
+  EXPECT_TRUE(logHas(d, "Ad Started: BIDDING_Unit")) << out_;
+  EXPECT_TRUE(logHas(d, "Ad Completed: BIDDING_Unit - COMPLETED"))
+      << "the close button was pressed after the countdown";
+  EXPECT_TRUE(logHas(d, "REWARD THE PLAYER!"));
+  EXPECT_EQ(d["log"]["errors"], 0) << out_;
+}
+
+TEST_F(ScriptedRun, TheMainMenusPrivacyButtonOpensTheConsentPopup) {
+  const json before = dump("--scene Start --frames 60");
+  const json* closed = object(before, "Consent/Popup");
+  ASSERT_NE(closed, nullptr) << out_;
+  EXPECT_FALSE((*closed)["activeInHierarchy"].get<bool>());
+
+  const json after =
+      dump("--scene Start --replay " + kSource + "/assets/replays/privacy_popup.input --frames 60");
+  const json* open = object(after, "Consent/Popup");
+  ASSERT_NE(open, nullptr) << out_;
+  EXPECT_TRUE((*open)["activeInHierarchy"].get<bool>());
+}
+
+// The recording leaves level 1 by the exit at about frame 1350; the loading screen is up for a
+// few frames before that, with the level's player still there to read.
+TEST_F(ScriptedRun, TheRecordedRunRescuesFourHostagesOfLevel1AndLeavesByTheExit) {
+  const std::string run =
+      "--scene Level1 --seed 1 --replay " + kSource + "/assets/replays/level1_rescue_four.input";
+  const json atExit = dump(run + " --frames 1340");
+  ASSERT_TRUE(atExit.is_object()) << out_;
+  EXPECT_EQ(atExit["scene"]["name"], "Level1");
+  const json* manager = fields(atExit, "PlayerRig/Player", "PlayerManager");
+  ASSERT_NE(manager, nullptr) << out_;
+  EXPECT_EQ((*manager)["Hostages"], 4);
+  const json* loading = object(atExit, "LoadingScreen");
+  ASSERT_NE(loading, nullptr);
+  EXPECT_TRUE((*loading)["activeInHierarchy"].get<bool>()) << "the exit has started loading the next scene";
+
+  const json after = dump(run + " --frames 1500");
+  ASSERT_TRUE(after.is_object()) << out_;
+  EXPECT_NE(after["scene"]["name"], "Level1") << "the run reached the next scene";
+  EXPECT_NE(after["scene"]["name"], "GameOver");
+}
+
+}  // namespace
