@@ -119,4 +119,28 @@ TEST_F(ScriptedRun, TheRecordedRunRescuesFourHostagesOfLevel1AndLeavesByTheExit)
   EXPECT_NE(after["scene"]["name"], "GameOver");
 }
 
+// The first run sets the options by mouse and quits from the main menu; the second starts in the
+// same data folder and opens the options window again.
+TEST_F(ScriptedRun, JapaneseAndThirtyFramesASecondChosenInTheOptionsAreKeptAfterQuitting) {
+  const json first =
+      dump("--scene Start --replay " + kSource + "/assets/replays/options_japanese_30fps.input --frames 900");
+  ASSERT_TRUE(first.is_object()) << out_;
+  EXPECT_LT(first["frame"].get<int>(), 900) << "QUIT ended the run";
+  EXPECT_EQ(first["prefs"]["Lan Value"], 7) << "Japanese is the eighth language";
+  EXPECT_EQ(first["prefs"]["TargetFPS"], 30);
+
+  const json second =
+      dump("--scene Start --replay " + kSource + "/assets/replays/options_open_settings.input --frames 90");
+  ASSERT_TRUE(second.is_object()) << out_;
+  EXPECT_EQ(second["prefs"]["Lan Value"], 7);
+  EXPECT_EQ(second["prefs"]["TargetFPS"], 30);
+  const json* fps =
+      fields(second, "Options/Window/Frame/Content/GraphicsPanel/FrameRate/Dropdown", "Dropdown");
+  ASSERT_NE(fps, nullptr) << out_;
+  EXPECT_EQ((*fps)["options"][(*fps)["value"].get<int>()]["text"], "30 FPS");
+  const json* title = fields(second, "Options/Window/Frame/Title", "Text");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ((*title)["text"], "オプション");
+}
+
 }  // namespace
