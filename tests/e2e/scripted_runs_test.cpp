@@ -143,4 +143,22 @@ TEST_F(ScriptedRun, JapaneseAndThirtyFramesASecondChosenInTheOptionsAreKeptAfter
   EXPECT_EQ((*title)["text"], "オプション");
 }
 
+// The grenade pad is a box floor under the group; see docs/tools.md for why it is there.
+TEST_F(ScriptedRun, AGrenadeThrownIntoTheSandboxsGroupOfEnemiesKillsThemAll) {
+  const json d = dump("--scene sandbox --replay " + kSource +
+                      "/assets/replays/sandbox_grenade_group.input --frames 420");
+  ASSERT_TRUE(d.is_object()) << out_;
+  int kills = -1;
+  const json* thrower = nullptr;
+  for (const json& o : d["objects"])
+    for (const json& c : o["components"]) {
+      if (c["type"] == "InGameBUY") kills = c["fields"]["killed_Count"].get<int>();
+      if (c["type"] == "Grenade_Throw") thrower = &c["fields"];
+    }
+  EXPECT_EQ(kills, 3) << out_;
+  ASSERT_NE(thrower, nullptr);
+  EXPECT_EQ((*thrower)["totalThrows"], 4) << "one grenade thrown";
+  EXPECT_EQ(d["log"]["errors"], 0) << out_;
+}
+
 }  // namespace
