@@ -1,8 +1,11 @@
 // Hand-written and recorded input scripts from assets/replays/ played on the real executable,
 // each checked through the --dump-state document it leaves: a rewarded ad watched to its end
 // refills an emptied rifle, the main menu's PRIVACY button opens the consent popup, and level 1
-// is finished with four hostages rescued. Every run is headless on the fixed time step.
+// is finished with four hostages rescued, a grenade kills a group, options survive a restart,
+// and stored accessibility choices reach the HUD. Every run is headless on the fixed time step.
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/preference_store.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,34 @@ TEST_F(ScriptedRun, AGrenadeThrownIntoTheSandboxsGroupOfEnemiesKillsThemAll) {
   ASSERT_NE(thrower, nullptr);
   EXPECT_EQ((*thrower)["totalThrows"], 4) << "one grenade thrown";
   EXPECT_EQ(d["log"]["errors"], 0) << out_;
+}
+
+// Captions on and text at 150 %, stored before the run as the options panel stores them.
+TEST_F(ScriptedRun, StoredCaptionsAndTextSizeReachTheHudAndAGamepadPressSwitchesTheHintsToPadButtons) {
+  {
+    engine::PreferenceStore store(dir_);
+    store.setInt("Captions", 1);
+    store.setInt("TextSize", 150);
+    ASSERT_TRUE(store.save());
+  }
+  const json d =
+      dump("--scene Level1 --replay " + kSource + "/assets/replays/gamepad_glyphs.input --frames 6");
+  ASSERT_TRUE(d.is_object()) << out_;
+  EXPECT_EQ(d["prefs"]["Captions"], 1);
+  const json* caption = fields(d, "PlayerRig/HUD/AccessibilityHUD/Captions", "Text");
+  ASSERT_NE(caption, nullptr) << out_;
+  EXPECT_EQ((*caption)["fontSize"], 51) << "34 at 150 %";
+  const json* fire = fields(d, "PlayerRig/HUD/AccessibilityHUD/ButtonHints/HintFire/Badge/Glyph", "Text");
+  ASSERT_NE(fire, nullptr) << out_;
+  EXPECT_EQ((*fire)["text"], "RT");
+
+  // The bot steps on the trial level's floor switch; the lowered wall is captioned.
+  const json trial =
+      dump("--bot --seed 1 --scene " + kSource + "/tests/fixtures/scenes/bot_trial.json --frames 900");
+  ASSERT_TRUE(trial.is_object()) << out_;
+  const json* line = fields(trial, "PlayerRig/HUD/AccessibilityHUD/Captions", "Text");
+  ASSERT_NE(line, nullptr) << out_;
+  EXPECT_EQ((*line)["text"], "[A passage opens]");
 }
 
 }  // namespace
