@@ -101,8 +101,10 @@ struct BotRun {
 #if HOLLOWRUN_HAS_GAME
     if (!bot) return;
     const bot::BotReport& r = report;
-    std::fprintf(stderr, "bot: %.1f game seconds in %.2f wall seconds (%.1fx real time), %.1f s left on the level timer\n",
-                 r.time, wall, wall > 0 ? r.time / wall : 0.0, r.timeLeft);
+    std::fprintf(
+        stderr,
+        "bot: %.1f game seconds in %.2f wall seconds (%.1fx real time), %.1f s left on the level timer\n",
+        r.time, wall, wall > 0 ? r.time / wall : 0.0, r.timeLeft);
     std::printf("%s\n", r.line().c_str());
     std::fflush(stdout);
 #endif
@@ -237,7 +239,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
   engine::EngineConfig config;
   config.headless = false;
   engine::Engine engine(config);
-  engine::Random::seed(o.seed);         // the generator and the screen belong to the engine
+  engine::Random::seed(o.seed);  // the generator and the screen belong to the engine
   engine::Screen::setBackend(&screen);
   engine::installSceneLoading(engine);
   engine::ModuleOptions modules = moduleOptions(o, dataDir, false);

@@ -28,11 +28,13 @@ constexpr int kHumanoids = 200;
 
 GameObject* buildHumanoid(Engine& engine, const nlohmann::json& rig, int index) {
   GameObject* root = engine.createGameObject("Humanoid");
-  root->transform().setPosition({static_cast<float>(index % 20) * 2.0f, 0, static_cast<float>(index / 20) * 2.0f});
+  root->transform().setPosition(
+      {static_cast<float>(index % 20) * 2.0f, 0, static_cast<float>(index / 20) * 2.0f});
   std::map<std::string, GameObject*> byName;
   for (const auto& bone : rig["bones"]) {
     GameObject* go = engine.createGameObject(bone["name"].get<std::string>());
-    Transform* parent = bone["parent"].is_null() ? &root->transform() : &byName.at(bone["parent"])->transform();
+    Transform* parent =
+        bone["parent"].is_null() ? &root->transform() : &byName.at(bone["parent"])->transform();
     go->transform().setParent(parent, false);
     const auto& p = bone["position"];
     go->transform().setLocalPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
@@ -77,9 +79,9 @@ void BM_AnimatorsFrame(benchmark::State& state) {
     crowd.engine.tick(1.0f / 60);
   }
   state.counters["humanoids"] = kHumanoids;
-  state.counters["us_per_humanoid"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kHumanoids,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+  state.counters["us_per_humanoid"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kHumanoids,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_AnimatorsFrame)->Unit(benchmark::kMicrosecond);
 
@@ -100,8 +102,10 @@ void BM_RawClipSampling(benchmark::State& state) {
     for (auto& row : targets) {
       for (size_t i = 0; i < row.size(); ++i) {
         const ClipCurve& c = walk->curves()[i];
-        if (c.property == ClipProperty::Rotation) row[i]->setLocalRotation(c.sampleRotation(ct));
-        else row[i]->setLocalPosition(c.sampleVector(ct));
+        if (c.property == ClipProperty::Rotation)
+          row[i]->setLocalRotation(c.sampleRotation(ct));
+        else
+          row[i]->setLocalPosition(c.sampleVector(ct));
       }
     }
     benchmark::ClobberMemory();

@@ -118,7 +118,8 @@ void pathRaw(benchmark::State& state) {
       query->findPath(startRef, endRef, startPt, endPt, &filter, polys.data(), &npolys, 2048);
       if (npolys == 0 || polys[static_cast<size_t>(npolys - 1)] != endRef) continue;
       int n = 0;
-      query->findStraightPath(startPt, endPt, polys.data(), npolys, straight.data(), nullptr, nullptr, &n, 512, 0);
+      query->findStraightPath(startPt, endPt, polys.data(), npolys, straight.data(), nullptr, nullptr, &n,
+                              512, 0);
       benchmark::DoNotOptimize(straight.data());
       found += n > 0;
     }
@@ -198,7 +199,10 @@ const bool registered = [] {
   benchmark::RegisterBenchmark("BM_Path/engine", pathEngine)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_Bake/demo", bake, true)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_Bake/labyrinth12x12", bake, false)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_CrowdUpdate", crowdUpdate)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_CrowdUpdate", crowdUpdate)
+      ->Arg(16)
+      ->Arg(64)
+      ->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

@@ -30,7 +30,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kCells = 40;           // 40 x 40 cells of 4 m
+constexpr int kCells = 40;  // 40 x 40 cells of 4 m
 constexpr float kCell = 4.0f;
 constexpr int kWalls = 2000;
 constexpr int kRays = 4096;
@@ -85,7 +85,8 @@ struct Labyrinth {
         pitch(-0.3f, 0.3f);
     for (int i = 0; i < kRays; ++i) {
       float a = angle(rng), p = pitch(rng);
-      rays.push_back({{pos(rng), height(rng), pos(rng)}, {std::cos(a) * std::cos(p), std::sin(p), std::sin(a) * std::cos(p)}});
+      rays.push_back({{pos(rng), height(rng), pos(rng)},
+                      {std::cos(a) * std::cos(p), std::sin(p), std::sin(a) * std::cos(p)}});
     }
     for (int i = 0; i < kCapsules; ++i) {
       GameObject* go = engine->createGameObject("Walker");
@@ -231,6 +232,10 @@ BENCHMARK(BM_RaycastRatio)->Name("BM_Raycast/ratio")->UseManualTime();
 BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ContactPass, enter, true)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ContactPass, steady, false)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ContactPass, steady, false)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "game/settings/accessibility_types.h"
 #include "game/settings/settings_types.h"
 #include "game/shop/shop_types.h"
-#include "game/weapons/weapon_types.h"
 #include "game/weapons/arsenal_types.h"
 #include "game/weapons/range_types.h"
+#include "game/weapons/weapon_types.h"
 
 void registerGameTypes() {
   registerPlayerTypes();

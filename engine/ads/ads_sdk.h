@@ -19,7 +19,13 @@ class Engine;
 enum class AdsInitializationError { Unknown, InternalError, InvalidArgument, AdBlockerDetected };
 enum class AdsLoadError { Unknown, InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
 enum class AdsShowError {
-  Unknown, NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection, AlreadyShowing,
+  Unknown,
+  NotInitialized,
+  NotReady,
+  VideoPlayerError,
+  InvalidArgument,
+  NoConnection,
+  AlreadyShowing,
   InternalError,
 };
 enum class AdsShowCompletionState { Skipped, Completed, Unknown };

@@ -36,7 +36,8 @@ TestAdNetworkConfig TestAdNetworkConfig::fromFile(const std::filesystem::path& f
   std::ifstream in(file);
   const nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) {
-    Log::error("Ads: {} is missing or not a JSON object; the test ad network uses its defaults", file.string());
+    Log::error("Ads: {} is missing or not a JSON object; the test ad network uses its defaults",
+               file.string());
     return c;
   }
   auto text = [](const nlohmann::json& o, const char* key, std::string& out) {
@@ -53,10 +54,13 @@ TestAdNetworkConfig TestAdNetworkConfig::fromFile(const std::filesystem::path& f
     c.units.clear();
     for (const auto& [unit, kind] : doc["units"].items()) {
       bool ok = false;
-      const AdUnitKind k = kind.is_string() ? kindFromName(kind.get<std::string>(), ok) : AdUnitKind::Interstitial;
-      if (ok) c.units[unit] = k;
-      else Log::error("Ads: {}: unit '{}' has kind {}; expected \"rewarded\", \"interstitial\" or \"banner\"",
-                      file.string(), unit, kind.dump());
+      const AdUnitKind k =
+          kind.is_string() ? kindFromName(kind.get<std::string>(), ok) : AdUnitKind::Interstitial;
+      if (ok)
+        c.units[unit] = k;
+      else
+        Log::error("Ads: {}: unit '{}' has kind {}; expected \"rewarded\", \"interstitial\" or \"banner\"",
+                   file.string(), unit, kind.dump());
     }
   }
   if (doc.contains("testNetwork") && doc["testNetwork"].is_object()) {
@@ -90,7 +94,8 @@ void TestAdNetwork::after(float seconds, std::function<void()> fire) {
   pending_.push_back({now() + seconds * config_.slowFactor, std::move(fire)});
 }
 
-void TestAdNetwork::initialize(const std::string& gameId, bool testMode, AdsInitializationCallbacks callbacks) {
+void TestAdNetwork::initialize(const std::string& gameId, bool testMode,
+                               AdsInitializationCallbacks callbacks) {
   if (initialized_ || initializing_) return;
   initializing_ = true;
   after(config_.initSeconds, [this, gameId, callbacks = std::move(callbacks)] {
@@ -98,8 +103,9 @@ void TestAdNetwork::initialize(const std::string& gameId, bool testMode, AdsInit
     if (config_.failInitialization || gameId.empty()) {
       initFailed_ = true;
       if (callbacks.failed) {
-        callbacks.failed(gameId.empty() ? AdsInitializationError::InvalidArgument : AdsInitializationError::InternalError,
-                         gameId.empty() ? "game id is empty" : "the test network was told to fail initialisation");
+        callbacks.failed(
+            gameId.empty() ? AdsInitializationError::InvalidArgument : AdsInitializationError::InternalError,
+            gameId.empty() ? "game id is empty" : "the test network was told to fail initialisation");
       }
       return;
     }
@@ -147,7 +153,8 @@ void TestAdNetwork::show(const std::string& unit, AdsShowCallbacks callbacks) {
     return failure(AdsShowError::InvalidArgument, fmt::format("no ad unit '{}' in this game", unit));
   }
   if (!loaded_[unit]) return failure(AdsShowError::NotReady, fmt::format("'{}' is not loaded", unit));
-  if (config_.failShows) return failure(AdsShowError::VideoPlayerError, "the test network was told to fail shows");
+  if (config_.failShows)
+    return failure(AdsShowError::VideoPlayerError, "the test network was told to fail shows");
 
   loaded_[unit] = false;  // a shown ad is spent; the game loads the next one
   showing_ = Showing{};
@@ -166,7 +173,8 @@ void TestAdNetwork::show(const std::string& unit, AdsShowCallbacks callbacks) {
     }
     if (Transform* title = t.find("Panel/Title")) {
       if (auto* text = title->gameObject().getComponent<Text>()) {
-        text->setText(showing_.kind == AdUnitKind::Rewarded ? "REWARDED AD (TEST NETWORK)" : "AD (TEST NETWORK)");
+        text->setText(showing_.kind == AdUnitKind::Rewarded ? "REWARDED AD (TEST NETWORK)"
+                                                            : "AD (TEST NETWORK)");
       }
     }
     if (Transform* c = t.find("Panel/Countdown")) showing_.countdown = c->gameObject().getComponent<Text>();
@@ -180,7 +188,8 @@ void TestAdNetwork::show(const std::string& unit, AdsShowCallbacks callbacks) {
     hook("Panel/Close", showing_.closeButton, [this] { closeCard(); });
     hook("Panel/Skip", showing_.skipButton, [this] { skipCard(); });
     if (Transform* body = t.find("Panel/Advertiser")) {
-      if (auto* button = body->gameObject().getComponent<Button>()) button->clicked().addListener([this] { clickCard(); });
+      if (auto* button = body->gameObject().getComponent<Button>())
+        button->clicked().addListener([this] { clickCard(); });
     }
   } else {
     Log::error("Ads: the test ad card '{}' could not be loaded; the ad ends at once", config_.cardPrefab);
@@ -230,8 +239,10 @@ void TestAdNetwork::updateCard() {
   if (showing_.countdown) {
     const bool rewarded = showing_.kind == AdUnitKind::Rewarded;
     std::string line;
-    if (left > 0) line = rewarded ? fmt::format("Your reward in {}", left) : fmt::format("The game goes on in {}", left);
-    else if (rewarded) line = "Reward earned";
+    if (left > 0)
+      line = rewarded ? fmt::format("Your reward in {}", left) : fmt::format("The game goes on in {}", left);
+    else if (rewarded)
+      line = "Reward earned";
     if (showing_.countdown->text != line) showing_.countdown->setText(std::move(line));
   }
   if (showing_.closeButton) showing_.closeButton->setActive(cardClosable());
@@ -265,12 +276,14 @@ void TestAdNetwork::showBanner(const std::string& unit, BannerShowCallbacks call
     banner_ = banner;
     if (Transform* strip = banner->transform().find("Strip")) {
       if (auto* rect = strip->gameObject().getComponent<RectTransform>()) {
-        const bool top = bannerPosition_ == BannerPosition::TopCenter || bannerPosition_ == BannerPosition::TopLeft ||
+        const bool top = bannerPosition_ == BannerPosition::TopCenter ||
+                         bannerPosition_ == BannerPosition::TopLeft ||
                          bannerPosition_ == BannerPosition::TopRight;
-        const float x = bannerPosition_ == BannerPosition::TopLeft || bannerPosition_ == BannerPosition::BottomLeft ? 0.0f
-                        : bannerPosition_ == BannerPosition::TopRight || bannerPosition_ == BannerPosition::BottomRight
-                            ? 1.0f
-                            : 0.5f;
+        const float x =
+            bannerPosition_ == BannerPosition::TopLeft || bannerPosition_ == BannerPosition::BottomLeft ? 0.0f
+            : bannerPosition_ == BannerPosition::TopRight || bannerPosition_ == BannerPosition::BottomRight
+                ? 1.0f
+                : 0.5f;
         const float y = bannerPosition_ == BannerPosition::Center ? 0.5f : top ? 1.0f : 0.0f;
         rect->place({x, y}, {0.0f, 0.0f}, rect->sizeDelta, {x, y});
       }
@@ -305,8 +318,8 @@ void TestAdNetwork::beginFrame() {
 }
 
 void installAds(Engine& engine) {
-  engine.addSystem<TestAdNetwork>(engine,
-                                  TestAdNetworkConfig::fromFile(AssetDatabase::instance().resolve("config/ads.json")));
+  engine.addSystem<TestAdNetwork>(
+      engine, TestAdNetworkConfig::fromFile(AssetDatabase::instance().resolve("config/ads.json")));
 }
 
 }  // namespace engine

@@ -38,8 +38,8 @@ struct TestAdNetworkConfig {
   bool failInitialization = false;
   bool failLoads = false;
   bool failShows = false;
-  float cardSeconds = 5.0f;        // the countdown before the card can be closed
-  float skipAfterSeconds = 2.0f;   // interstitials: Skip appears after this
+  float cardSeconds = 5.0f;       // the countdown before the card can be closed
+  float skipAfterSeconds = 2.0f;  // interstitials: Skip appears after this
   std::map<std::string, AdUnitKind> units{{"BIDDING_Unit", AdUnitKind::Rewarded},
                                           {"Interstitial_Bidding", AdUnitKind::Interstitial},
                                           {"Banner_Bidding", AdUnitKind::Banner}};

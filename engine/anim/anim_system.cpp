@@ -26,7 +26,8 @@ void AnimSystem::animate(float dt) {
 }
 
 size_t AnimSystem::animatorCount() const {
-  return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+  return static_cast<size_t>(
+      std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
 void AnimSystem::add(Animator& a) {
@@ -64,8 +65,9 @@ void registerAnimTypes() {
   auto& db = AssetDatabase::instance();
   db.registerLoader<AnimationClip>(
       [](const std::filesystem::path& f, const std::string& p) { return AnimationClip::loadFile(f, p); });
-  db.registerLoader<AnimatorController>(
-      [](const std::filesystem::path& f, const std::string& p) { return AnimatorController::loadFile(f, p); });
+  db.registerLoader<AnimatorController>([](const std::filesystem::path& f, const std::string& p) {
+    return AnimatorController::loadFile(f, p);
+  });
 }
 
 }  // namespace engine

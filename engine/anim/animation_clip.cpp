@@ -39,9 +39,15 @@ Segment findSegment(const std::vector<float>& times, float t, CurveInterpolation
   float span = times[hi] - times[hi - 1];
   float u = span > 0 ? (t - times[hi - 1]) / span : 1.0f;
   switch (mode) {
-    case CurveInterpolation::Linear: s.u = u; break;
-    case CurveInterpolation::Step: s.u = 0; break;
-    case CurveInterpolation::Smooth: s.u = u * u * (3.0f - 2.0f * u); break;
+    case CurveInterpolation::Linear:
+      s.u = u;
+      break;
+    case CurveInterpolation::Step:
+      s.u = 0;
+      break;
+    case CurveInterpolation::Smooth:
+      s.u = u * u * (3.0f - 2.0f * u);
+      break;
   }
   return s;
 }
@@ -79,7 +85,8 @@ void AnimationClip::addCurve(ClipCurve curve) {
   // Keys may be written in any order; sampling needs them by time.
   std::vector<size_t> order(curve.times.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return curve.times[a] < curve.times[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return curve.times[a] < curve.times[b]; });
   auto permute = [&](auto& values) {
     if (values.size() != order.size()) return;
     auto copy = values;
@@ -115,7 +122,8 @@ void Report::warning(const std::string& path, std::string_view message) {
 }
 
 std::optional<Json> parseText(std::string_view text, Report& report) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  Json j =
+      Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (j.is_discarded()) {
     report.error("", "not valid JSON");
     return std::nullopt;
@@ -196,8 +204,8 @@ bool readInterpolation(const Json& j, const std::string& path, CurveInterpolatio
 }
 
 // One key: [time, value] or {"time": t, "value": v}.
-bool splitKey(const Json& key, const std::string& path, float& time, const Json*& value, std::string& valuePath,
-              Report& report) {
+bool splitKey(const Json& key, const std::string& path, float& time, const Json*& value,
+              std::string& valuePath, Report& report) {
   if (key.is_array() && key.size() == 2) {
     value = &key[1];
     valuePath = child(path, size_t{1});
@@ -229,17 +237,23 @@ bool parseCurve(const Json& j, const std::string& path, ClipCurve& curve, Report
     return false;
   }
   const std::string prop = j["property"].get<std::string>();
-  if (prop == "position") curve.property = ClipProperty::Position;
-  else if (prop == "rotation") curve.property = ClipProperty::Rotation;
-  else if (prop == "scale") curve.property = ClipProperty::Scale;
-  else if (prop == "active") curve.property = ClipProperty::Active;
+  if (prop == "position")
+    curve.property = ClipProperty::Position;
+  else if (prop == "rotation")
+    curve.property = ClipProperty::Rotation;
+  else if (prop == "scale")
+    curve.property = ClipProperty::Scale;
+  else if (prop == "active")
+    curve.property = ClipProperty::Active;
   else {
-    report.error(child(path, "property"),
-                 fmt::format("unknown property '{}'; expected \"position\", \"rotation\", \"scale\" or \"active\"", prop));
+    report.error(
+        child(path, "property"),
+        fmt::format("unknown property '{}'; expected \"position\", \"rotation\", \"scale\" or \"active\"",
+                    prop));
     return false;
   }
-  if (j.contains("interpolation") && !readInterpolation(j["interpolation"], child(path, "interpolation"),
-                                                        curve.interpolation, report))
+  if (j.contains("interpolation") &&
+      !readInterpolation(j["interpolation"], child(path, "interpolation"), curve.interpolation, report))
     return false;
   const std::string keysPath = child(path, "keys");
   if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) {
@@ -251,8 +265,9 @@ bool parseCurve(const Json& j, const std::string& path, ClipCurve& curve, Report
   // decides for the whole curve.
   if (curve.property == ClipProperty::Rotation) {
     const Json& first = keys[0];
-    const Json* v = first.is_array() && first.size() == 2 ? &first[1]
-                    : (first.is_object() && first.contains("value") ? &first["value"] : nullptr);
+    const Json* v = first.is_array() && first.size() == 2
+                        ? &first[1]
+                        : (first.is_object() && first.contains("value") ? &first["value"] : nullptr);
     curve.eulerKeys = !(v && v->is_array() && v->size() == 4);
   }
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -303,7 +318,8 @@ bool parseEvent(const Json& j, const std::string& path, AnimationEvent& event, R
     return false;
   }
   if (!j.contains("time") || !readNumber(j["time"], child(path, "time"), event.time, report)) {
-    if (!j.contains("time")) report.error(child(path, "time"), "missing; expected seconds from the clip's start");
+    if (!j.contains("time"))
+      report.error(child(path, "time"), "missing; expected seconds from the clip's start");
     return false;
   }
   if (event.time < 0) {
@@ -318,7 +334,8 @@ bool parseEvent(const Json& j, const std::string& path, AnimationEvent& event, R
   int given = 0;
   if (j.contains("int")) {
     ++given;
-    if (!j["int"].is_number_integer()) return report.error(child(path, "int"), "expected a whole number"), false;
+    if (!j["int"].is_number_integer())
+      return report.error(child(path, "int"), "expected a whole number"), false;
     event.argument = j["int"].get<int>();
   }
   if (j.contains("float")) {
@@ -353,8 +370,10 @@ std::shared_ptr<AnimationClip> parseClip(const Json& j, const std::string& path,
   }
   auto clip = std::make_shared<AnimationClip>();
   if (j.contains("loop")) {
-    if (j["loop"].is_boolean()) clip->setLoop(j["loop"].get<bool>());
-    else report.error(child(path, "loop"), "expected true or false");
+    if (j["loop"].is_boolean())
+      clip->setLoop(j["loop"].get<bool>());
+    else
+      report.error(child(path, "loop"), "expected true or false");
   }
   if (j.contains("curves")) {
     const std::string cp = child(path, "curves");
@@ -387,7 +406,8 @@ std::shared_ptr<AnimationClip> parseClip(const Json& j, const std::string& path,
         for (const AnimationEvent& e : clip->events())
           if (e.time > length + 1e-4f)
             report.warning(child(path, "length"),
-                           fmt::format("event '{}' at {} s lies after the clip's end and never fires", e.function, e.time));
+                           fmt::format("event '{}' at {} s lies after the clip's end and never fires",
+                                       e.function, e.time));
         clip->setLength(length);
       }
     }
@@ -406,7 +426,8 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view jsonText, c
   return clip;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::loadFile(const std::filesystem::path& file, const std::string& assetPath) {
+std::shared_ptr<AnimationClip> AnimationClip::loadFile(const std::filesystem::path& file,
+                                                       const std::string& assetPath) {
   anim_json::Report report{assetPath};
   auto text = anim_json::readFile(file, report);
   if (!text) return nullptr;

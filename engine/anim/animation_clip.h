@@ -62,7 +62,8 @@ class AnimationClip : public AssetBase {
   // bad curve or event is reported and skipped.
   static std::shared_ptr<AnimationClip> parse(std::string_view jsonText, const std::string& label);
   // The AssetDatabase loader.
-  static std::shared_ptr<AnimationClip> loadFile(const std::filesystem::path& file, const std::string& assetPath);
+  static std::shared_ptr<AnimationClip> loadFile(const std::filesystem::path& file,
+                                                 const std::string& assetPath);
 
   float length() const { return length_; }
   bool loop() const { return loop_; }

@@ -20,10 +20,14 @@ constexpr long kMaxPassesPerStep = 64;
 
 const char* parameterTypeName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -32,8 +36,10 @@ const char* parameterTypeName(AnimatorParameterType t) {
 // logged once and the frame goes on.
 template <class F>
 void guardedCall(Component* c, const char* name, F&& f) {
-  if (Engine* e = Engine::current()) e->guarded(c, name, std::forward<F>(f));
-  else f();
+  if (Engine* e = Engine::current())
+    e->guarded(c, name, std::forward<F>(f));
+  else
+    f();
 }
 
 }  // namespace
@@ -63,8 +69,10 @@ void Animator::onEnable() {
   AnimSystem* s = e ? e->system<AnimSystem>() : nullptr;
   if (!s) {
     if (engine::warnOnce("animator.noSystem")) {
-      Log::warning("Animator on '{}' is enabled but the engine has no animation system (installAnim); it will not play",
-                   name());
+      Log::warning(
+          "Animator on '{}' is enabled but the engine has no animation system (installAnim); it will not "
+          "play",
+          name());
     }
     return;
   }
@@ -132,9 +140,10 @@ void Animator::bind() {
     for (const StateBehaviourDef& def : state.behaviours) {
       const StateBehaviourType* type = registry.find(def.type);
       if (!type) {
-        warnOnce("behaviour:" + def.type,
-                 fmt::format("{}: {}: state behaviour type '{}' is not registered; state '{}' runs without it",
-                             file, def.jsonPath, def.type, state.name));
+        warnOnce(
+            "behaviour:" + def.type,
+            fmt::format("{}: {}: state behaviour type '{}' is not registered; state '{}' runs without it",
+                        file, def.jsonPath, def.type, state.name));
         continue;
       }
       auto instance = type->create();
@@ -142,11 +151,12 @@ void Animator::bind() {
         const StateBehaviourField* f = type->findField(fieldName);
         if (!f) {
           warnOnce("field:" + def.type + "." + fieldName,
-                   fmt::format("{}: {}/{}: {} has no field '{}'", file, def.jsonPath, fieldName, def.type, fieldName));
+                   fmt::format("{}: {}/{}: {} has no field '{}'", file, def.jsonPath, fieldName, def.type,
+                               fieldName));
         } else if (!f->assign(*instance, value)) {
           warnOnce("field:" + def.type + "." + fieldName,
-                   fmt::format("{}: {}/{}: the value does not fit the field's type; it keeps its default", file,
-                               def.jsonPath, fieldName));
+                   fmt::format("{}: {}/{}: the value does not fit the field's type; it keeps its default",
+                               file, def.jsonPath, fieldName));
         }
       }
       behaviours_[s].push_back(std::move(instance));
@@ -159,7 +169,8 @@ void Animator::bind() {
     Transform* t = prop.path.empty() ? &transform() : transform().find(prop.path);
     if (!t) {
       warnOnce("path:" + prop.path,
-               fmt::format("Animator on '{}': {} animates '{}', which this object does not have", name(), file, prop.path));
+               fmt::format("Animator on '{}': {} animates '{}', which this object does not have", name(),
+                           file, prop.path));
     } else {
       b.target = t->handle();
       b.restVector = prop.property == ClipProperty::Scale ? t->localScale() : t->localPosition();
@@ -187,7 +198,8 @@ bool Animator::running(ObjectHandle self) const {
 // ---------------------------------------------------------------------------------------------
 // Parameters
 
-int Animator::lookupParameter(std::string_view paramName, AnimatorParameterType wanted, const char* call) const {
+int Animator::lookupParameter(std::string_view paramName, AnimatorParameterType wanted,
+                              const char* call) const {
   const_cast<Animator*>(this)->ensureBound();
   // The warn-once key is built only on the way to a warning: a found parameter costs no string.
   auto warn = [&](const std::string& message) { warnOnce("param:" + std::string(paramName), message); };
@@ -203,8 +215,9 @@ int Animator::lookupParameter(std::string_view paramName, AnimatorParameterType 
   }
   AnimatorParameterType type = boundController_->parameters()[i].type;
   // getBool also reads triggers.
-  bool fits = type == wanted || (wanted == AnimatorParameterType::Bool && type == AnimatorParameterType::Trigger &&
-                                 std::string_view(call) == "getBool");
+  bool fits =
+      type == wanted || (wanted == AnimatorParameterType::Bool && type == AnimatorParameterType::Trigger &&
+                         std::string_view(call) == "getBool");
   if (!fits) {
     warn(fmt::format("Animator on '{}': parameter '{}' of {} is a {}, not a {}; {} is ignored", name(),
                      paramName, boundController_->assetPath(), parameterTypeName(type),
@@ -228,7 +241,8 @@ void Animator::setTrigger(std::string_view n) {
   if (int i = lookupParameter(n, AnimatorParameterType::Trigger, "setTrigger"); i >= 0) params_[i].b = true;
 }
 void Animator::resetTrigger(std::string_view n) {
-  if (int i = lookupParameter(n, AnimatorParameterType::Trigger, "resetTrigger"); i >= 0) params_[i].b = false;
+  if (int i = lookupParameter(n, AnimatorParameterType::Trigger, "resetTrigger"); i >= 0)
+    params_[i].b = false;
 }
 bool Animator::getBool(std::string_view n) const {
   int i = lookupParameter(n, AnimatorParameterType::Bool, "getBool");
@@ -259,7 +273,8 @@ void Animator::crossFade(std::string_view stateName, float seconds, float normal
   if (!boundController_ || boundController_->findState(stateName) < 0) {
     warnOnce("state:" + std::string(stateName),
              fmt::format("Animator on '{}': {} has no state '{}'; the call is ignored", name(),
-                         boundController_ ? boundController_->assetPath() : std::string("(no controller)"), stateName));
+                         boundController_ ? boundController_->assetPath() : std::string("(no controller)"),
+                         stateName));
     return;
   }
   pending_ = seconds > 0 ? Pending::CrossFade : Pending::Play;
@@ -283,14 +298,17 @@ AnimatorStateInfo Animator::infoOf(const Playback& p) const {
 
 std::string_view Animator::currentStateName() const { return infoOf(current_).name; }
 float Animator::currentNormalizedTime() const { return infoOf(current_).normalizedTime; }
-std::string_view Animator::nextStateName() const { return blending_ ? infoOf(next_).name : std::string_view(); }
+std::string_view Animator::nextStateName() const {
+  return blending_ ? infoOf(next_).name : std::string_view();
+}
 AnimatorStateInfo Animator::currentStateInfo() const { return infoOf(current_); }
 AnimatorStateInfo Animator::nextStateInfo() const { return blending_ ? infoOf(next_) : AnimatorStateInfo{}; }
 
 float Animator::stateSpeed(int state) const {
   const AnimatorState& s = boundController_->states()[state];
   float v = s.speed;
-  if (s.speedParameter >= 0 && s.speedParameter < static_cast<int>(params_.size())) v *= params_[s.speedParameter].f;
+  if (s.speedParameter >= 0 && s.speedParameter < static_cast<int>(params_.size()))
+    v *= params_[s.speedParameter].f;
   return std::max(0.0f, v);
 }
 
@@ -311,9 +329,15 @@ void Animator::callBehaviours(const Playback& p, const char* call, StateCall met
   }
 }
 
-void Animator::callEnter(const Playback& p) { callBehaviours(p, "onStateEnter", &StateMachineBehaviour::onStateEnter); }
-void Animator::callUpdate(const Playback& p) { callBehaviours(p, "onStateUpdate", &StateMachineBehaviour::onStateUpdate); }
-void Animator::callExit(const Playback& p) { callBehaviours(p, "onStateExit", &StateMachineBehaviour::onStateExit); }
+void Animator::callEnter(const Playback& p) {
+  callBehaviours(p, "onStateEnter", &StateMachineBehaviour::onStateEnter);
+}
+void Animator::callUpdate(const Playback& p) {
+  callBehaviours(p, "onStateUpdate", &StateMachineBehaviour::onStateUpdate);
+}
+void Animator::callExit(const Playback& p) {
+  callBehaviours(p, "onStateExit", &StateMachineBehaviour::onStateExit);
+}
 
 void Animator::enterState(Playback& p, int state, float normalizedTime) {
   p.state = state;
@@ -341,8 +365,8 @@ bool Animator::dispatchEvent(const AnimationEvent& e, const AnimationClip& clip)
   }
   if (!received)
     warnOnce("event:" + e.function,
-             fmt::format("Animation event '{}' of {} at {} s: no component on '{}' has that operation", e.function,
-                         clip.assetPath(), e.time, name()));
+             fmt::format("Animation event '{}' of {} at {} s: no component on '{}' has that operation",
+                         e.function, clip.assetPath(), e.time, name()));
   return running(self);
 }
 
@@ -392,12 +416,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     const AnimatorParameterType type = boundController_->parameters()[c.parameter].type;
     const bool isInt = type == AnimatorParameterType::Int;
     switch (c.mode) {
-      case ConditionMode::If: if (!v.b) return false; break;
-      case ConditionMode::IfNot: if (v.b) return false; break;
-      case ConditionMode::Greater: if (!(isInt ? v.i > c.threshold : v.f > c.threshold)) return false; break;
-      case ConditionMode::Less: if (!(isInt ? v.i < c.threshold : v.f < c.threshold)) return false; break;
-      case ConditionMode::Equals: if (v.i != static_cast<int>(std::lround(c.threshold))) return false; break;
-      case ConditionMode::NotEqual: if (v.i == static_cast<int>(std::lround(c.threshold))) return false; break;
+      case ConditionMode::If:
+        if (!v.b) return false;
+        break;
+      case ConditionMode::IfNot:
+        if (v.b) return false;
+        break;
+      case ConditionMode::Greater:
+        if (!(isInt ? v.i > c.threshold : v.f > c.threshold)) return false;
+        break;
+      case ConditionMode::Less:
+        if (!(isInt ? v.i < c.threshold : v.f < c.threshold)) return false;
+        break;
+      case ConditionMode::Equals:
+        if (v.i != static_cast<int>(std::lround(c.threshold))) return false;
+        break;
+      case ConditionMode::NotEqual:
+        if (v.i == static_cast<int>(std::lround(c.threshold))) return false;
+        break;
     }
   }
   return true;
@@ -463,7 +499,8 @@ void Animator::beginBlend(int state, float seconds, float normalizedTime) {
 
 void Animator::startTransition(const AnimatorTransition& t) {
   for (const AnimatorCondition& c : t.conditions)
-    if (boundController_->parameters()[c.parameter].type == AnimatorParameterType::Trigger) params_[c.parameter].b = false;
+    if (boundController_->parameters()[c.parameter].type == AnimatorParameterType::Trigger)
+      params_[c.parameter].b = false;
   beginBlend(t.to, t.duration, t.offset);
 }
 
@@ -558,8 +595,10 @@ void Animator::sampleInto(const Playback& p, std::vector<Sample>& out, std::vect
   if (!s.clip) return;
   const double length = s.clip->length();
   double t = p.time;
-  if (s.loop && length > 1e-4) t = std::fmod(t, length);
-  else t = std::min(t, std::max(length, 0.0));
+  if (s.loop && length > 1e-4)
+    t = std::fmod(t, length);
+  else
+    t = std::min(t, std::max(length, 0.0));
   const float ft = static_cast<float>(t);
   const auto& curves = s.clip->curves();
   for (size_t i = 0; i < curves.size(); ++i) {
@@ -568,9 +607,15 @@ void Animator::sampleInto(const Playback& p, std::vector<Sample>& out, std::vect
     Sample& o = out[prop];
     switch (c.property) {
       case ClipProperty::Position:
-      case ClipProperty::Scale: o.v = c.sampleVector(ft); break;
-      case ClipProperty::Rotation: o.q = c.sampleRotation(ft); break;
-      case ClipProperty::Active: o.active = c.sampleFlag(ft); break;
+      case ClipProperty::Scale:
+        o.v = c.sampleVector(ft);
+        break;
+      case ClipProperty::Rotation:
+        o.q = c.sampleRotation(ft);
+        break;
+      case ClipProperty::Active:
+        o.active = c.sampleFlag(ft);
+        break;
     }
     has[prop] = 1;
   }

@@ -42,8 +42,8 @@ class AnimationClip;
 struct AnimationEvent;
 
 enum class AnimatorUpdateMode {
-  Normal,         // scaled game time: stands still at time scale 0
-  UnscaledTime,   // real time: menus that animate while the game is paused
+  Normal,        // scaled game time: stands still at time scale 0
+  UnscaledTime,  // real time: menus that animate while the game is paused
 };
 
 template <>
@@ -122,7 +122,7 @@ class Animator : public Component {
     int state = -1;
     double time = 0;      // seconds of state time since it was entered (grows past the length)
     double prevTime = 0;  // before this step's advance
-    bool fresh = true;   // the next advance also fires events at its start time
+    bool fresh = true;    // the next advance also fires events at its start time
   };
   struct ParamValue {
     float f = 0;

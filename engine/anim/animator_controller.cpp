@@ -13,9 +13,7 @@ using anim_json::child;
 using anim_json::Json;
 using anim_json::Report;
 
-float AnimatorState::length() const {
-  return clip && clip->length() > 1e-4f ? clip->length() : 1.0f;
-}
+float AnimatorState::length() const { return clip && clip->length() > 1e-4f ? clip->length() : 1.0f; }
 
 int AnimatorController::findParameter(std::string_view name) const {
   auto it = parameterIndex_.find(name);
@@ -33,10 +31,14 @@ struct ControllerParser {
 
   static const char* typeName(AnimatorParameterType t) {
     switch (t) {
-      case AnimatorParameterType::Float: return "float";
-      case AnimatorParameterType::Int: return "int";
-      case AnimatorParameterType::Bool: return "bool";
-      case AnimatorParameterType::Trigger: return "trigger";
+      case AnimatorParameterType::Float:
+        return "float";
+      case AnimatorParameterType::Int:
+        return "int";
+      case AnimatorParameterType::Bool:
+        return "bool";
+      case AnimatorParameterType::Trigger:
+        return "trigger";
     }
     return "?";
   }
@@ -46,17 +48,22 @@ struct ControllerParser {
     for (size_t i = 0; i < list.size(); ++i) {
       const Json& p = list[i];
       const std::string pp = child(path, i);
-      if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || p["name"].get<std::string>().empty()) {
+      if (!p.is_object() || !p.contains("name") || !p["name"].is_string() ||
+          p["name"].get<std::string>().empty()) {
         report.error(child(pp, "name"), "expected the parameter's name");
         continue;
       }
       AnimatorParameter param;
       param.name = p["name"].get<std::string>();
       const std::string type = p.value("type", std::string());
-      if (type == "float") param.type = AnimatorParameterType::Float;
-      else if (type == "int") param.type = AnimatorParameterType::Int;
-      else if (type == "bool") param.type = AnimatorParameterType::Bool;
-      else if (type == "trigger") param.type = AnimatorParameterType::Trigger;
+      if (type == "float")
+        param.type = AnimatorParameterType::Float;
+      else if (type == "int")
+        param.type = AnimatorParameterType::Int;
+      else if (type == "bool")
+        param.type = AnimatorParameterType::Bool;
+      else if (type == "trigger")
+        param.type = AnimatorParameterType::Trigger;
       else {
         report.error(child(pp, "type"), "expected \"bool\", \"float\", \"int\" or \"trigger\"");
         continue;
@@ -73,13 +80,17 @@ struct ControllerParser {
             anim_json::readNumber(d, dp, param.defaultFloat, report);
             break;
           case AnimatorParameterType::Int:
-            if (d.is_number_integer()) param.defaultInt = d.get<int>();
-            else report.error(dp, "expected a whole number");
+            if (d.is_number_integer())
+              param.defaultInt = d.get<int>();
+            else
+              report.error(dp, "expected a whole number");
             break;
           case AnimatorParameterType::Bool:
           case AnimatorParameterType::Trigger:
-            if (d.is_boolean()) param.defaultBool = d.get<bool>();
-            else report.error(dp, "expected true or false");
+            if (d.is_boolean())
+              param.defaultBool = d.get<bool>();
+            else
+              report.error(dp, "expected true or false");
             break;
         }
       }
@@ -91,7 +102,9 @@ struct ControllerParser {
   std::shared_ptr<const AnimationClip> clip(const Json& j, const std::string& path) {
     if (j.is_string()) {
       auto clip = AssetDatabase::instance().load<AnimationClip>(j.get<std::string>());
-      if (!clip) report.error(path, fmt::format("clip '{}' could not be loaded; the state poses nothing", j.get<std::string>()));
+      if (!clip)
+        report.error(path, fmt::format("clip '{}' could not be loaded; the state poses nothing",
+                                       j.get<std::string>()));
       return clip;
     }
     if (j.is_object()) {
@@ -120,12 +133,18 @@ struct ControllerParser {
         const Json& v = it.value();
         const std::string fp = child(bp, it.key());
         Vector3 vec;
-        if (v.is_boolean()) def.fields.emplace_back(it.key(), v.get<bool>());
-        else if (v.is_number_integer()) def.fields.emplace_back(it.key(), v.get<int>());
-        else if (v.is_number()) def.fields.emplace_back(it.key(), v.get<float>());
-        else if (v.is_string()) def.fields.emplace_back(it.key(), v.get<std::string>());
-        else if (v.is_array() && anim_json::readVector3(v, fp, vec, report)) def.fields.emplace_back(it.key(), vec);
-        else if (!v.is_array()) report.error(fp, "expected a bool, number, string or [x, y, z]");
+        if (v.is_boolean())
+          def.fields.emplace_back(it.key(), v.get<bool>());
+        else if (v.is_number_integer())
+          def.fields.emplace_back(it.key(), v.get<int>());
+        else if (v.is_number())
+          def.fields.emplace_back(it.key(), v.get<float>());
+        else if (v.is_string())
+          def.fields.emplace_back(it.key(), v.get<std::string>());
+        else if (v.is_array() && anim_json::readVector3(v, fp, vec, report))
+          def.fields.emplace_back(it.key(), vec);
+        else if (!v.is_array())
+          report.error(fp, "expected a bool, number, string or [x, y, z]");
       }
       state.behaviours.push_back(std::move(def));
     }
@@ -135,14 +154,18 @@ struct ControllerParser {
     if (s.contains("clip")) state.clip = clip(s["clip"], child(path, "clip"));
     state.loop = state.clip ? state.clip->loop() : false;
     if (s.contains("loop")) {
-      if (s["loop"].is_boolean()) state.loop = s["loop"].get<bool>();
-      else report.error(child(path, "loop"), "expected true or false");
+      if (s["loop"].is_boolean())
+        state.loop = s["loop"].get<bool>();
+      else
+        report.error(child(path, "loop"), "expected true or false");
     }
     if (s.contains("speed")) {
       float speed = 1;
       if (anim_json::readNumber(s["speed"], child(path, "speed"), speed, report)) {
-        if (speed < 0) report.error(child(path, "speed"), "a state's speed cannot be negative");
-        else state.speed = speed;
+        if (speed < 0)
+          report.error(child(path, "speed"), "a state's speed cannot be negative");
+        else
+          state.speed = speed;
       }
     }
     if (s.contains("speedParameter")) {
@@ -150,7 +173,8 @@ struct ControllerParser {
       int p = s["speedParameter"].is_string() ? c.findParameter(s["speedParameter"].get<std::string>()) : -1;
       if (p < 0 || c.parameters_[p].type != AnimatorParameterType::Float)
         report.error(sp, "expected the name of a float parameter");
-      else state.speedParameter = p;
+      else
+        state.speedParameter = p;
     }
     if (s.contains("behaviours")) behaviours(s["behaviours"], child(path, "behaviours"), state);
   }
@@ -168,7 +192,8 @@ struct ControllerParser {
     }
     const AnimatorParameterType type = c.parameters_[out.parameter].type;
     std::string mode = j.value("mode", std::string());
-    if (mode.empty() && (type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool)) mode = "true";
+    if (mode.empty() && (type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool))
+      mode = "true";
     const std::string mp = child(path, "mode");
     bool ok = false;
     if (mode == "true" || mode == "trigger") {
@@ -187,9 +212,11 @@ struct ControllerParser {
     if (!ok) {
       const char* allowed = type == AnimatorParameterType::Trigger ? "\"trigger\""
                             : type == AnimatorParameterType::Bool  ? "\"true\" or \"false\""
-                            : type == AnimatorParameterType::Float ? "\"greater\" or \"less\""
-                                                                   : "\"greater\", \"less\", \"equals\" or \"notEqual\"";
-      report.error(mp, fmt::format("'{}' is a {} parameter; expected mode {}", name, typeName(type), allowed));
+                            : type == AnimatorParameterType::Float
+                                ? "\"greater\" or \"less\""
+                                : "\"greater\", \"less\", \"equals\" or \"notEqual\"";
+      report.error(mp,
+                   fmt::format("'{}' is a {} parameter; expected mode {}", name, typeName(type), allowed));
       return false;
     }
     if (out.mode != ConditionMode::If && out.mode != ConditionMode::IfNot) {
@@ -197,7 +224,8 @@ struct ControllerParser {
         report.error(child(path, "threshold"), "missing; expected the number to compare with");
         return false;
       }
-      if (!anim_json::readNumber(j["threshold"], child(path, "threshold"), out.threshold, report)) return false;
+      if (!anim_json::readNumber(j["threshold"], child(path, "threshold"), out.threshold, report))
+        return false;
     }
     return true;
   }
@@ -219,7 +247,8 @@ struct ControllerParser {
       }
     }
     std::string to = t.contains("to") && t["to"].is_string() ? t["to"].get<std::string>() : std::string();
-    if ((tr.to = c.findState(to)) < 0) return report.error(child(path, "to"), fmt::format("no state named '{}'", to));
+    if ((tr.to = c.findState(to)) < 0)
+      return report.error(child(path, "to"), fmt::format("no state named '{}'", to));
     if (t.contains("conditions")) {
       const std::string cp = child(path, "conditions");
       if (!t["conditions"].is_array()) return report.error(cp, "expected an array of conditions");
@@ -232,8 +261,10 @@ struct ControllerParser {
       }
     }
     if (t.contains("hasExitTime")) {
-      if (t["hasExitTime"].is_boolean()) tr.hasExitTime = t["hasExitTime"].get<bool>();
-      else return report.error(child(path, "hasExitTime"), "expected true or false");
+      if (t["hasExitTime"].is_boolean())
+        tr.hasExitTime = t["hasExitTime"].get<bool>();
+      else
+        return report.error(child(path, "hasExitTime"), "expected true or false");
     }
     if (t.contains("exitTime")) {
       if (!anim_json::readNumber(t["exitTime"], child(path, "exitTime"), tr.exitTime, report)) return;
@@ -242,18 +273,25 @@ struct ControllerParser {
     }
     if (t.contains("duration")) {
       if (!anim_json::readNumber(t["duration"], child(path, "duration"), tr.duration, report)) return;
-      if (tr.duration < 0) return report.error(child(path, "duration"), "a blend duration cannot be negative");
+      if (tr.duration < 0)
+        return report.error(child(path, "duration"), "a blend duration cannot be negative");
     }
-    if (t.contains("offset") && !anim_json::readNumber(t["offset"], child(path, "offset"), tr.offset, report)) return;
+    if (t.contains("offset") && !anim_json::readNumber(t["offset"], child(path, "offset"), tr.offset, report))
+      return;
     if (t.contains("canTransitionToSelf")) {
-      if (t["canTransitionToSelf"].is_boolean()) tr.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
-      else return report.error(child(path, "canTransitionToSelf"), "expected true or false");
+      if (t["canTransitionToSelf"].is_boolean())
+        tr.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
+      else
+        return report.error(child(path, "canTransitionToSelf"), "expected true or false");
     }
     if (tr.conditions.empty() && !tr.hasExitTime)
-      return report.error(path, "a transition needs conditions or an exit time, or it would fire every frame");
+      return report.error(path,
+                          "a transition needs conditions or an exit time, or it would fire every frame");
     const int index = static_cast<int>(c.transitions_.size());
-    if (tr.from == AnimatorTransition::kAnyState) c.anyState_.push_back(index);
-    else c.states_[tr.from].transitions.push_back(index);
+    if (tr.from == AnimatorTransition::kAnyState)
+      c.anyState_.push_back(index);
+    else
+      c.states_[tr.from].transitions.push_back(index);
     c.transitions_.push_back(std::move(tr));
   }
 
@@ -286,7 +324,8 @@ struct ControllerParser {
     for (size_t i = 0; i < states.size(); ++i) {
       const Json& s = states[i];
       const std::string sp = child(std::string("/states"), i);
-      if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+      if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+          s["name"].get<std::string>().empty()) {
         report.error(child(sp, "name"), "expected the state's name");
         continue;
       }
@@ -326,15 +365,18 @@ struct ControllerParser {
     if (j.contains("defaultState")) {
       const Json& d = j["defaultState"];
       int idx = d.is_string() ? c.findState(d.get<std::string>()) : -1;
-      if (idx < 0) report.error("/defaultState", "no such state; the first state is the default");
-      else c.defaultState_ = idx;
+      if (idx < 0)
+        report.error("/defaultState", "no such state; the first state is the default");
+      else
+        c.defaultState_ = idx;
     }
     properties();
     return true;
   }
 };
 
-std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view jsonText, const std::string& label) {
+std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view jsonText,
+                                                              const std::string& label) {
   Report report{label};
   auto j = anim_json::parseText(jsonText, report);
   if (!j) return nullptr;

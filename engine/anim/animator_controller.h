@@ -85,8 +85,8 @@ struct AnimatorState {
   int speedParameter = -1;  // float parameter multiplying the speed, -1 for none
   bool loop = false;        // the clip's own flag unless the state says otherwise
   std::vector<StateBehaviourDef> behaviours;
-  std::vector<int> transitions;     // indices into transitions(), in priority order
-  std::vector<int> curveProperty;   // clip curve i animates properties()[curveProperty[i]]
+  std::vector<int> transitions;    // indices into transitions(), in priority order
+  std::vector<int> curveProperty;  // clip curve i animates properties()[curveProperty[i]]
 
   // Seconds of one pass: the clip's length, or 1 s without a (non-empty) clip.
   float length() const;

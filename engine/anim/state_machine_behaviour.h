@@ -97,10 +97,14 @@ class StateBehaviourBuilder {
  private:
   template <class F>
   static constexpr StateBehaviourFieldKind kindOf() {
-    if constexpr (std::is_same_v<F, bool>) return StateBehaviourFieldKind::Bool;
-    else if constexpr (std::is_same_v<F, int>) return StateBehaviourFieldKind::Int;
-    else if constexpr (std::is_same_v<F, float>) return StateBehaviourFieldKind::Float;
-    else if constexpr (std::is_same_v<F, std::string>) return StateBehaviourFieldKind::String;
+    if constexpr (std::is_same_v<F, bool>)
+      return StateBehaviourFieldKind::Bool;
+    else if constexpr (std::is_same_v<F, int>)
+      return StateBehaviourFieldKind::Int;
+    else if constexpr (std::is_same_v<F, float>)
+      return StateBehaviourFieldKind::Float;
+    else if constexpr (std::is_same_v<F, std::string>)
+      return StateBehaviourFieldKind::String;
     else {
       static_assert(std::is_same_v<F, Vector3>, "behaviour fields are bool, int, float, string or Vector3");
       return StateBehaviourFieldKind::Vector3;
@@ -117,11 +121,12 @@ class StateBehaviourRegistry {
   // name again replaces the earlier type.
   template <class T>
   StateBehaviourType& add(std::string name) {
-    static_assert(std::is_base_of_v<StateMachineBehaviour, T>, "state behaviours derive StateMachineBehaviour");
+    static_assert(std::is_base_of_v<StateMachineBehaviour, T>,
+                  "state behaviours derive StateMachineBehaviour");
     auto type = std::make_unique<StateBehaviourType>();
     type->name = name;
     type->create = [] { return std::unique_ptr<StateMachineBehaviour>(new T()); };
-    if constexpr (requires(StateBehaviourBuilder<T>& b) { T::reflect(b); }) {
+    if constexpr (requires(StateBehaviourBuilder<T> & b) { T::reflect(b); }) {
       StateBehaviourBuilder<T> builder(*type);
       T::reflect(builder);
     }

@@ -45,8 +45,8 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file
     return nullptr;
   }
   if (static_cast<double>(info.frames) / info.samplerate > kMaxSeconds) {
-    Log::error("Audio clip '{}' is longer than {} seconds; stream long music instead",
-               file.string(), kMaxSeconds);
+    Log::error("Audio clip '{}' is longer than {} seconds; stream long music instead", file.string(),
+               kMaxSeconds);
     return nullptr;
   }
 
@@ -68,8 +68,10 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file
       float left = 0.0f, right = 0.0f;
       int nLeft = 0, nRight = 0;
       for (int c = 0; c < inChannels; ++c) {
-        if (c % 2 == 0) left += frame[c], ++nLeft;
-        else right += frame[c], ++nRight;
+        if (c % 2 == 0)
+          left += frame[c], ++nLeft;
+        else
+          right += frame[c], ++nRight;
       }
       out.push_back(toPcm16(left / nLeft));
       out.push_back(toPcm16(right / nRight));

@@ -24,8 +24,8 @@ class AudioClip final : public AssetBase {
 
   // A clip made in code from interleaved samples (frames × channels values). `channels` must be 1
   // or 2 and `frequency` positive; otherwise an error is logged and nullptr returned.
-  static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<int16_t> samples,
-                                                int channels, int frequency);
+  static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<int16_t> samples, int channels,
+                                                int frequency);
 
   // The file's name without folder and extension ("pistol_shot"), or the name given in code.
   const std::string& name() const { return name_; }

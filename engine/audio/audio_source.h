@@ -74,8 +74,8 @@ class AudioSource final : public Component {
     bool oneShot = false;
     bool paused = false;
     uint64_t startFrame = 0;  // heard from the end of this frame; its clock runs from the next
-    double position = 0.0;  // seconds into the clip
-    VoiceParams sent;       // what the device has now
+    double position = 0.0;    // seconds into the clip
+    VoiceParams sent;         // what the device has now
   };
 
   // Whether the source may start a sound now; logs why not, once per source.
@@ -83,7 +83,7 @@ class AudioSource final : public Component {
 
   AudioSystem* system_ = nullptr;  // set while registered
   int registryIndex_ = -1;
-  std::vector<Voice> voices_;      // the clip (oneShot false, at most one) and the one-shots
+  std::vector<Voice> voices_;  // the clip (oneShot false, at most one) and the one-shots
   float startTime_ = 0.0f;
   bool warnedNoClip_ = false;
   bool warnedNoOneShotClip_ = false;

@@ -30,8 +30,8 @@ float distanceFade(float distance, float minDistance, float maxDistance) {
 }
 
 bool sameParams(const VoiceParams& a, const VoiceParams& b) {
-  return a.volume == b.volume && a.attenuation == b.attenuation && a.pitch == b.pitch &&
-         a.loop == b.loop && a.direction == b.direction && a.spatialBlend == b.spatialBlend;
+  return a.volume == b.volume && a.attenuation == b.attenuation && a.pitch == b.pitch && a.loop == b.loop &&
+         a.direction == b.direction && a.spatialBlend == b.spatialBlend;
 }
 
 const std::vector<PlayRecord>& noRecords() {
@@ -92,8 +92,8 @@ const std::vector<PlayRecord>& AudioSystem::played() const {
 
 int AudioSystem::timesPlayed(std::string_view clip) const {
   const auto& records = played();
-  return static_cast<int>(std::count_if(records.begin(), records.end(),
-                                        [clip](const PlayRecord& r) { return r.clip == clip; }));
+  return static_cast<int>(
+      std::count_if(records.begin(), records.end(), [clip](const PlayRecord& r) { return r.clip == clip; }));
 }
 
 void AudioSystem::clearPlayed() {
@@ -133,9 +133,10 @@ void AudioSystem::addListener(AudioListener& listener) {
   listener.system_ = this;
   listeners_.push_back(&listener);
   if (listeners_.size() > 1 && warnedListeners_.insert(listener.instanceId()).second) {
-    Log::warning("There are {} audio listeners enabled; only the one on '{}' hears. Keep exactly "
-                 "one listener, on the camera",
-                 listeners_.size(), listener.name());
+    Log::warning(
+        "There are {} audio listeners enabled; only the one on '{}' hears. Keep exactly "
+        "one listener, on the camera",
+        listeners_.size(), listener.name());
   }
 }
 

@@ -17,9 +17,9 @@ namespace engine {
 
 // One sound that started.
 struct PlayRecord {
-  std::string clip;    // the clip's asset path ("audio/pistol_shot.wav") or code-given name
-  std::string source;  // the playing source's game object name
-  float volume = 1.0f; // source volume × one-shot scale × listener volume (0 when muted)
+  std::string clip;     // the clip's asset path ("audio/pistol_shot.wav") or code-given name
+  std::string source;   // the playing source's game object name
+  float volume = 1.0f;  // source volume × one-shot scale × listener volume (0 when muted)
   float pitch = 1.0f;
   bool loop = false;
   bool oneShot = false;

@@ -26,9 +26,9 @@ struct OpenAlBackend::Impl {
     ALuint source = 0;
     std::shared_ptr<const AudioClip> clip;
     bool oneShot = false;
-    bool paused = false;      // paused by the game
-    bool heldByPitch = false; // pitch 0
-    bool begun = false;       // alSourcePlay called once
+    bool paused = false;       // paused by the game
+    bool heldByPitch = false;  // pitch 0
+    bool begun = false;        // alSourcePlay called once
   };
   struct Buffer {
     std::weak_ptr<const AudioClip> clip;
@@ -157,8 +157,10 @@ struct OpenAlBackend::Impl {
     alSourcei(v.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
     // Our listener frame is left-handed with Z forward; OpenAL's is right-handed looking down -Z.
     const Vector3& d = p.direction;
-    if (p.spatialBlend > 0.0f) alSource3f(v.source, AL_POSITION, d.x, d.y, -d.z);
-    else alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    if (p.spatialBlend > 0.0f)
+      alSource3f(v.source, AL_POSITION, d.x, d.y, -d.z);
+    else
+      alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     // A partly 2D sound is spread around the listener: the source's radius grows around the
     // unit-distance position until, at blend 0, it surrounds the listener.
     if (hasRadius) alSourcef(v.source, AL_SOURCE_RADIUS, 1.0f - p.spatialBlend);
@@ -191,8 +193,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openDevice(const std::string& devi
   impl->maxVoices = std::max(maxVoices, 1);
   impl->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!impl->device) {
-    if (error) *error = deviceName.empty() ? "OpenAL found no default output device"
-                                           : "OpenAL could not open device '" + deviceName + "'";
+    if (error)
+      *error = deviceName.empty() ? "OpenAL found no default output device"
+                                  : "OpenAL could not open device '" + deviceName + "'";
     return nullptr;
   }
   ++gOpenDevices;
@@ -209,8 +212,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int frequency, int ma
     if (error) *error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
     return nullptr;
   }
-  auto openLoopbackDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto openLoopbackDevice =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
       alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -233,8 +236,13 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int frequency, int ma
       *error = "OpenAL's loopback device cannot render 16-bit stereo at " + std::to_string(frequency) + " Hz";
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                               ALC_SHORT_SOFT, ALC_FREQUENCY, frequency, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_FREQUENCY,
+                               frequency,
+                               0};
   impl->context = alcCreateContext(impl->device, attributes);
   if (!impl->setUp(error)) return nullptr;
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl), true));

@@ -6,13 +6,12 @@
 #include <cstdlib>
 
 #if defined(ENGINE_ENABLE_ASSERTS)
-#define ENGINE_ASSERT(cond, msg)                                                         \
-  do {                                                                                   \
-    if (!(cond)) {                                                                       \
-      std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond, \
-                   msg);                                                                 \
-      std::abort();                                                                      \
-    }                                                                                    \
+#define ENGINE_ASSERT(cond, msg)                                                                  \
+  do {                                                                                            \
+    if (!(cond)) {                                                                                \
+      std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond, msg); \
+      std::abort();                                                                               \
+    }                                                                                             \
   } while (0)
 #else
 #define ENGINE_ASSERT(cond, msg) ((void)0)

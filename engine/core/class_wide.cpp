@@ -29,8 +29,10 @@ int ClassWideRegistry::count() { return static_cast<int>(resets().size()); }
 void ClassWideRegistry::describe(std::string name, const FieldType* type, const void* address) {
   auto& list = entries();
   auto it = std::find_if(list.begin(), list.end(), [&](const ClassWideEntry& e) { return e.name == name; });
-  if (it != list.end()) *it = ClassWideEntry{std::move(name), type, address};
-  else list.push_back(ClassWideEntry{std::move(name), type, address});
+  if (it != list.end())
+    *it = ClassWideEntry{std::move(name), type, address};
+  else
+    list.push_back(ClassWideEntry{std::move(name), type, address});
 }
 
 std::vector<ClassWideEntry> ClassWideRegistry::described() {

@@ -64,21 +64,42 @@ class ClassWide {
   // For a Ref, `Instance->Method()` reaches the referenced object (and throws MissingReference
   // when there is none); for other class types it reaches the value's members.
   decltype(auto) operator->() {
-    if constexpr (requires(T& t) { t.operator->(); }) return (value_);
-    else return &value_;
+    if constexpr (requires(T & t) { t.operator->(); })
+      return (value_);
+    else
+      return &value_;
   }
-  explicit operator bool() const
-    requires requires(const T& t) { static_cast<bool>(t); }
-  {
-    return static_cast<bool>(value_);
-  }
+  explicit operator bool() const requires requires(const T& t) { static_cast<bool>(t); }
+  { return static_cast<bool>(value_); }
 
-  ClassWide& operator++() { ++value_; return *this; }
-  ClassWide& operator--() { --value_; return *this; }
-  T operator++(int) { T old = value_; ++value_; return old; }
-  T operator--(int) { T old = value_; --value_; return old; }
-  template <class U> ClassWide& operator+=(const U& v) { value_ += v; return *this; }
-  template <class U> ClassWide& operator-=(const U& v) { value_ -= v; return *this; }
+  ClassWide& operator++() {
+    ++value_;
+    return *this;
+  }
+  ClassWide& operator--() {
+    --value_;
+    return *this;
+  }
+  T operator++(int) {
+    T old = value_;
+    ++value_;
+    return old;
+  }
+  T operator--(int) {
+    T old = value_;
+    --value_;
+    return old;
+  }
+  template <class U>
+  ClassWide& operator+=(const U& v) {
+    value_ += v;
+    return *this;
+  }
+  template <class U>
+  ClassWide& operator-=(const U& v) {
+    value_ -= v;
+    return *this;
+  }
 
  private:
   T initial_;

@@ -40,9 +40,7 @@ void Behaviour::scheduleInvoke(std::string key, std::function<void()> call, floa
   Engine::require().scheduleInvoke(*this, std::move(key), std::move(call), delay, period);
 }
 
-void Behaviour::invoke(std::string_view operation, float delay) {
-  invokeRepeating(operation, delay, -1.0f);
-}
+void Behaviour::invoke(std::string_view operation, float delay) { invokeRepeating(operation, delay, -1.0f); }
 
 void Behaviour::invokeRepeating(std::string_view operation, float firstDelay, float period) {
   const TypeInfo* t = typeInfo();
@@ -52,7 +50,8 @@ void Behaviour::invokeRepeating(std::string_view operation, float firstDelay, fl
     return;
   }
   Behaviour* self = this;
-  scheduleInvoke(std::string(operation), [self, op] { op->call(self, OpArg{}); }, firstDelay, period);
+  scheduleInvoke(
+      std::string(operation), [self, op] { op->call(self, OpArg{}); }, firstDelay, period);
 }
 
 void Behaviour::cancelInvoke(std::string_view operation) {

@@ -172,13 +172,15 @@ void noteBehaviourCalls(Component* c) {
 template <class T>
 void Behaviour::invoke(void (T::*method)(), float delay) {
   T* self = static_cast<T*>(this);
-  scheduleInvoke(methodKey(method), [self, method] { (self->*method)(); }, delay, -1.0f);
+  scheduleInvoke(
+      methodKey(method), [self, method] { (self->*method)(); }, delay, -1.0f);
 }
 
 template <class T>
 void Behaviour::invokeRepeating(void (T::*method)(), float firstDelay, float period) {
   T* self = static_cast<T*>(this);
-  scheduleInvoke(methodKey(method), [self, method] { (self->*method)(); }, firstDelay, period);
+  scheduleInvoke(
+      methodKey(method), [self, method] { (self->*method)(); }, firstDelay, period);
 }
 
 template <class T>

@@ -256,9 +256,9 @@ GameObject* instantiate(const GameObject& original, const Vector3& position, con
                         Transform* parent = nullptr);
 GameObject* instantiate(const GameObject& original, Transform* parent, bool worldPositionStays = false);
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* instantiate(const T& component, const Vector3& position, const Quaternion& rotation,
-               Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* instantiate(const T& component, const Vector3& position,
+                                                        const Quaternion& rotation,
+                                                        Transform* parent = nullptr) {
   GameObject* go = instantiate(component.gameObject(), position, rotation, parent);
   return go ? go->getComponent<T>() : nullptr;
 }

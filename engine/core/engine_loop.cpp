@@ -133,8 +133,9 @@ void Engine::removeFromCallLists(Behaviour& b) {
       for (auto& entry : pendingListAdds_)
         if (entry.first == k && entry.second == &b) entry.second = nullptr;
     } else if (index >= 0) {
-      ENGINE_ASSERT(static_cast<size_t>(index) < lists_[k].size() && lists_[k][static_cast<size_t>(index)] == &b,
-                    "a behaviour's call-list index is out of step with the list");
+      ENGINE_ASSERT(
+          static_cast<size_t>(index) < lists_[k].size() && lists_[k][static_cast<size_t>(index)] == &b,
+          "a behaviour's call-list index is out of step with the list");
       lists_[k][static_cast<size_t>(index)] = nullptr;
       needsCompaction_ = true;
     }

@@ -11,11 +11,11 @@ namespace engine {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void beginFrame() {}            // step 1: latch input
-  virtual void physicsStep(float dt) {}   // step 4: after fixedUpdate; step and send contacts
-  virtual void animate(float dt) {}       // step 7: animators
-  virtual void navigate(float dt) {}      // step 7: navigation agents, after animators
-  virtual void endFrame() {}              // step 10: audio and rendering
+  virtual void beginFrame() {}           // step 1: latch input
+  virtual void physicsStep(float dt) {}  // step 4: after fixedUpdate; step and send contacts
+  virtual void animate(float dt) {}      // step 7: animators
+  virtual void navigate(float dt) {}     // step 7: navigation agents, after animators
+  virtual void endFrame() {}             // step 10: audio and rendering
   virtual void sceneUnloading(Scene& scene) {}
   virtual void sceneLoaded(Scene& scene) {}
 };

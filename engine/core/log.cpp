@@ -36,20 +36,31 @@ void Log::write(LogLevel level, std::string_view text) {
   for (LogCapture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
   if (!s.consoleEnabled || level < s.consoleLevel) return;
   switch (level) {
-    case LogLevel::Info: console().info("{}", text); break;
-    case LogLevel::Warning: console().warn("{}", text); break;
-    case LogLevel::Error: console().error("{}", text); break;
+    case LogLevel::Info:
+      console().info("{}", text);
+      break;
+    case LogLevel::Warning:
+      console().warn("{}", text);
+      break;
+    case LogLevel::Error:
+      console().error("{}", text);
+      break;
   }
 }
 
 void Log::setConsoleLevel(LogLevel level) { state().consoleLevel = level; }
 
 bool Log::setConsoleLevel(std::string_view name) {
-  if (name == "info") setConsoleLevel(LogLevel::Info), setConsoleEnabled(true);
-  else if (name == "warning") setConsoleLevel(LogLevel::Warning), setConsoleEnabled(true);
-  else if (name == "error") setConsoleLevel(LogLevel::Error), setConsoleEnabled(true);
-  else if (name == "off") setConsoleEnabled(false);
-  else return false;
+  if (name == "info")
+    setConsoleLevel(LogLevel::Info), setConsoleEnabled(true);
+  else if (name == "warning")
+    setConsoleLevel(LogLevel::Warning), setConsoleEnabled(true);
+  else if (name == "error")
+    setConsoleLevel(LogLevel::Error), setConsoleEnabled(true);
+  else if (name == "off")
+    setConsoleEnabled(false);
+  else
+    return false;
   return true;
 }
 
@@ -63,14 +74,13 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::count(std::string_view text) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                        [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::count(LogLevel level, std::string_view text) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-    return l.level == level && l.text == text;
-  }));
+  return static_cast<int>(std::count_if(
+      lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level && l.text == text; }));
 }
 
 int LogCapture::countContaining(std::string_view fragment) const {
@@ -80,8 +90,8 @@ int LogCapture::countContaining(std::string_view fragment) const {
 }
 
 int LogCapture::countLevel(LogLevel level) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                        [&](const LogLine& l) { return l.level == level; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 }  // namespace engine

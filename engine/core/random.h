@@ -4,9 +4,9 @@
 // values in (b, a]); range(float a, float b) includes both ends.
 #pragma once
 
+#include "engine/math/quaternion.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
-#include "engine/math/quaternion.h"
 
 #include <cstdint>
 

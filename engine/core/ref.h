@@ -39,8 +39,7 @@ class Ref {
   Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : ObjectHandle{}) {}
   Ref(T& object) : Ref(&object) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : handle_(other.handle()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
   // The object, or nullptr when empty or destroyed.
   T* get() const { return static_cast<T*>(Object::resolve(handle_)); }

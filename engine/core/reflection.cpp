@@ -47,22 +47,25 @@ TypeRegistry& TypeRegistry::instance() {
 
 void TypeRegistry::checkRegistration(TypeInfo& info, bool namesBase, bool hasReflect, bool isAbstract) {
   if (namesBase && !info.base) {
-    Log::error("Type registry: {} is registered before its base type; register the base first (its "
-               "fields and operations are missing from {} until then)",
-               info.name, info.name);
+    Log::error(
+        "Type registry: {} is registered before its base type; register the base first (its "
+        "fields and operations are missing from {} until then)",
+        info.name, info.name);
   }
   // Types registered earlier that name this one as their base get it now.
   for (auto& t : types_)
     if (!t->base && t->baseType == info.type && t.get() != &info) t->base = &info;
   if (auto it = byName_.find(info.name); it != byName_.end() && it->second != &info) {
-    Log::error("Type registry: the name '{}' is taken by another type; the new one is found by its "
-               "C++ type only (declare its own kTypeName)",
-               info.name);
+    Log::error(
+        "Type registry: the name '{}' is taken by another type; the new one is found by its "
+        "C++ type only (declare its own kTypeName)",
+        info.name);
   }
   if (!hasReflect && !isAbstract) {
-    Log::warning("Type registry: {} has no reflect(TypeBuilder<{}>&), so no field of it loads or "
-                 "copies; declare one (an empty one if it has no fields)",
-                 info.name, info.name);
+    Log::warning(
+        "Type registry: {} has no reflect(TypeBuilder<{}>&), so no field of it loads or "
+        "copies; declare one (an empty one if it has no fields)",
+        info.name, info.name);
   }
 }
 
@@ -81,9 +84,7 @@ const StructInfo* TypeRegistry::findStruct(std::type_index t) const {
   return it == structs_.end() ? nullptr : it->second.get();
 }
 
-const TypeInfo* TypeRegistry::typeOf(const Component& c) const {
-  return find(std::type_index(typeid(c)));
-}
+const TypeInfo* TypeRegistry::typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;

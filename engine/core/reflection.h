@@ -58,7 +58,16 @@ class AssetBase {
 };
 
 enum class FieldKind {
-  Bool, Int, Float, Double, String, Vector2, Vector3, Quaternion, Color, Enum,
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vector2,
+  Vector3,
+  Quaternion,
+  Color,
+  Enum,
   ObjectRef,  // Ref<T>
   Asset,      // std::shared_ptr<T>, T an AssetBase
   List,       // std::vector<X>
@@ -134,7 +143,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   const TypeInfo* base = nullptr;
-  std::type_index baseType = typeid(void);  // the base named at registration
+  std::type_index baseType = typeid(void);             // the base named at registration
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
@@ -160,7 +169,9 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.type = &fieldTypeOf<F>();
-    f.address = [member](void* o) -> void* { return &(static_cast<C*>(static_cast<Component*>(o))->*member); };
+    f.address = [member](void* o) -> void* {
+      return &(static_cast<C*>(static_cast<Component*>(o))->*member);
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -188,16 +199,18 @@ class TypeBuilder {
   }
 
  private:
-  TypeBuilder& addOp(std::string name, OpArgKind kind,
-                     std::function<void(Component*, const OpArg&)> fn) {
+  TypeBuilder& addOp(std::string name, OpArgKind kind, std::function<void(Component*, const OpArg&)> fn) {
     info_.ops.push_back(OpInfo{std::move(name), kind, std::move(fn)});
     return *this;
   }
   template <class A>
   static constexpr OpArgKind argKindOf() {
-    if constexpr (std::is_same_v<A, int>) return OpArgKind::Int;
-    else if constexpr (std::is_same_v<A, float>) return OpArgKind::Float;
-    else if constexpr (std::is_same_v<A, bool>) return OpArgKind::Bool;
+    if constexpr (std::is_same_v<A, int>)
+      return OpArgKind::Int;
+    else if constexpr (std::is_same_v<A, float>)
+      return OpArgKind::Float;
+    else if constexpr (std::is_same_v<A, bool>)
+      return OpArgKind::Bool;
     else {
       static_assert(std::is_same_v<A, std::string>, "operations take int, float, bool or string");
       return OpArgKind::String;

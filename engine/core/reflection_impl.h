@@ -68,9 +68,12 @@ FieldType makeFieldType() {
     t.getHandle = [](const void* f) { return static_cast<const T*>(f)->handle(); };
     t.setHandle = [](void* f, ObjectHandle h) { *static_cast<T*>(f) = T::fromHandle(h); };
     t.fromGameObject = [](GameObject* go) -> Object* {
-      if constexpr (std::is_same_v<Target, GameObject> || std::is_same_v<Target, Object>) return go;
-      else if constexpr (std::is_same_v<Target, Transform>) return &go->transform();
-      else return go->template getComponent<Target>();
+      if constexpr (std::is_same_v<Target, GameObject> || std::is_same_v<Target, Object>)
+        return go;
+      else if constexpr (std::is_same_v<Target, Transform>)
+        return &go->transform();
+      else
+        return go->template getComponent<Target>();
     };
     t.accepts = [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; };
   } else if constexpr (IsSharedPtr<T>::value) {
@@ -142,8 +145,9 @@ void TypeBuilder<C>::callMember(C* c, M method, Args&&... args) {
 
 template <class C, class Base>
 TypeInfo& TypeRegistry::add() {
-  static_assert(requires { C::kTypeName; },
-                "declare static constexpr const char* kTypeName = \"TypeName\"; in the class");
+  static_assert(
+      requires { C::kTypeName; },
+      "declare static constexpr const char* kTypeName = \"TypeName\"; in the class");
   if constexpr (!std::is_void_v<Base>) {
     // A class that forgets its own kTypeName finds its base's through inheritance.
     if constexpr (requires { Base::kTypeName; })
@@ -173,14 +177,14 @@ TypeInfo& TypeRegistry::add() {
     };
   }
   info->isInstance = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
-  if constexpr (requires(TypeBuilder<C>& b) { C::reflect(b); }) {
+  if constexpr (requires(TypeBuilder<C> & b) { C::reflect(b); }) {
     TypeBuilder<C> builder(*info);
     C::reflect(builder);
   }
   TypeInfo* raw = info.get();
   types_.push_back(std::move(info));
-  checkRegistration(*raw, !std::is_void_v<Base>, requires(TypeBuilder<C>& b) { C::reflect(b); },
-                    std::is_abstract_v<C>);
+  checkRegistration(
+      *raw, !std::is_void_v<Base>, requires(TypeBuilder<C> & b) { C::reflect(b); }, std::is_abstract_v<C>);
   if (!byName_.count(name)) byName_[name] = raw;
   byType_[typeid(C)] = raw;
   return *raw;

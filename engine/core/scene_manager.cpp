@@ -108,17 +108,18 @@ void SceneManager::startPrepare(PendingLoad& p) {
   auto source = source_;
   auto op = p.op;
   auto work = [&p, source, op] {
-    auto prepared = source->prepare(p.target.path, [op](float f) {
-      op->progress_ = std::clamp(f, 0.0f, 1.0f) * 0.9f;
-    });
+    auto prepared =
+        source->prepare(p.target.path, [op](float f) { op->progress_ = std::clamp(f, 0.0f, 1.0f) * 0.9f; });
     std::lock_guard lock(p.mutex);
     p.failed = !prepared;
     p.prepared = std::move(prepared);
     if (!p.failed) op->progress_ = 0.9f;
     p.workerDone = true;
   };
-  if (deterministic_) work();
-  else p.worker = std::thread(work);
+  if (deterministic_)
+    work();
+  else
+    p.worker = std::thread(work);
 }
 
 void SceneManager::processPending() {

@@ -51,14 +51,18 @@ Vector3 Transform::transformVector(const Vector3& v) const {
 }
 
 void Transform::translate(const Vector3& delta, Space space) {
-  if (space == Space::World) setPosition(position() + delta);
-  else setPosition(position() + transformDirection(delta));
+  if (space == Space::World)
+    setPosition(position() + delta);
+  else
+    setPosition(position() + transformDirection(delta));
 }
 
 void Transform::rotate(const Vector3& eulerDegrees, Space space) {
   Quaternion r = Quaternion::euler(eulerDegrees);
-  if (space == Space::Self) localRotation_ = (localRotation_ * r).normalized();
-  else setRotation(r * rotation());
+  if (space == Space::Self)
+    localRotation_ = (localRotation_ * r).normalized();
+  else
+    setRotation(r * rotation());
 }
 
 void Transform::rotate(const Vector3& axis, float angleDegrees, Space space) {

@@ -72,8 +72,7 @@ std::string memberPath(std::string_view key) {
 // What the player sees instead, for a table that failed as a whole and for one bad entry.
 std::string wholeTableFallback(int index) {
   if (index == kEnglish) return "the game shows text keys instead of English texts";
-  return fmt::format("the {} texts are shown in English",
-                     kLanguages[static_cast<size_t>(index)].englishName);
+  return fmt::format("the {} texts are shown in English", kLanguages[static_cast<size_t>(index)].englishName);
 }
 std::string_view entryFallback(int index) {
   return index == kEnglish ? "the key is shown instead" : "this text is shown in English";
@@ -96,8 +95,7 @@ Table readTable(const std::filesystem::path& root, int index) {
   } catch (const nlohmann::json::parse_error& e) {
     // e.what() names the line and column; the path is the document itself.
     std::string_view what = e.what();
-    if (const auto end = what.find("] "); end != std::string_view::npos)
-      what.remove_prefix(end + 2);
+    if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
     Log::error("Language table '{}' at '/' is not valid JSON ({}); {}.", name, what,
                wholeTableFallback(index));
     return table;
@@ -111,8 +109,8 @@ Table readTable(const std::filesystem::path& root, int index) {
   table.whole = true;
   for (const auto& [key, value] : document.items()) {
     if (!value.is_string()) {
-      Log::error("Language table '{}' at '{}': expected a string, found {}; {}.", name,
-                 memberPath(key), value.type_name(), entryFallback(index));
+      Log::error("Language table '{}' at '{}': expected a string, found {}; {}.", name, memberPath(key),
+                 value.type_name(), entryFallback(index));
       table.clean = false;
       table.badKeys.push_back(key);
       continue;
@@ -137,9 +135,8 @@ bool validIndex(int index) { return index >= 0 && index < static_cast<int>(kLang
 
 bool selectLanguage(int index, bool force) {
   if (!validIndex(index)) {
-    Log::warning("There is no language at index {} (the game offers {}); the language stays {}.",
-                 index, kLanguages.size(),
-                 kLanguages[static_cast<size_t>(state().current)].englishName);
+    Log::warning("There is no language at index {} (the game offers {}); the language stays {}.", index,
+                 kLanguages.size(), kLanguages[static_cast<size_t>(state().current)].englishName);
     return false;
   }
   const bool clean = ensureTable(index, force).clean;
@@ -186,9 +183,7 @@ bool Localization::loadLanguage(int index) { return selectLanguage(index, true);
 
 int Localization::currentLanguageIndex() { return state().current; }
 
-const Language& Localization::currentLanguage() {
-  return kLanguages[static_cast<size_t>(state().current)];
-}
+const Language& Localization::currentLanguage() { return kLanguages[static_cast<size_t>(state().current)]; }
 
 std::string Localization::text(std::string_view key) { return std::string(textView(key)); }
 

@@ -19,8 +19,9 @@ const InputState& noInput() {
 InputSystem* findSystem() {
   InputSystem* s = Input::system();
   if (!s && warnOnce("input.noSystem"))
-    Log::warning("Input: the engine has no input system (call installInput at start-up); "
-                 "every input reads as released");
+    Log::warning(
+        "Input: the engine has no input system (call installInput at start-up); "
+        "every input reads as released");
   return s;
 }
 
@@ -37,8 +38,8 @@ float frameDt() {
 void warnUnknown(const char* what, std::string_view name, const char* known) {
   if (!warnOnce("input.unknown:" + std::string(what) + ":" + std::string(name))) return;
   Log::warning("Input.{}: no {} named \"{}\" (known: {})", what,
-               std::string_view(what).find("Axis") != std::string_view::npos ? "axis" : "button",
-               name, known);
+               std::string_view(what).find("Axis") != std::string_view::npos ? "axis" : "button", name,
+               known);
 }
 
 constexpr const char* kAxisList =
@@ -99,8 +100,7 @@ int Input::touchCount() { return static_cast<int>(state().touches().size()); }
 Touch Input::getTouch(int index) {
   const auto& touches = state().touches();
   if (index < 0 || index >= static_cast<int>(touches.size())) {
-    Log::warning("Input.getTouch: index {} is out of range ({} touches this frame)", index,
-                 touches.size());
+    Log::warning("Input.getTouch: index {} is out of range ({} touches this frame)", index, touches.size());
     return {};
   }
   return touches[static_cast<size_t>(index)];

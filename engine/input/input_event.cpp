@@ -9,24 +9,50 @@ namespace engine {
 namespace {
 
 constexpr std::array<const char*, static_cast<size_t>(InputEventType::Count)> kTypeNames = {
-    "keyDown", "keyUp",
-    "mouseMove", "mouseButtonDown", "mouseButtonUp", "mouseWheel",
-    "touchDown", "touchMove", "touchUp", "touchCancel",
-    "controllerAxis", "controllerButtonDown", "controllerButtonUp", "controllerAdded",
+    "keyDown",
+    "keyUp",
+    "mouseMove",
+    "mouseButtonDown",
+    "mouseButtonUp",
+    "mouseWheel",
+    "touchDown",
+    "touchMove",
+    "touchUp",
+    "touchCancel",
+    "controllerAxis",
+    "controllerButtonDown",
+    "controllerButtonUp",
+    "controllerAdded",
     "controllerRemoved",
-    "virtualButtonDown", "virtualButtonUp", "virtualAxis",
-    "focusGained", "focusLost", "quit",
+    "virtualButtonDown",
+    "virtualButtonUp",
+    "virtualAxis",
+    "focusGained",
+    "focusLost",
+    "quit",
 };
 
 constexpr std::array<const char*, static_cast<size_t>(ControllerAxis::Count)> kAxisNames = {
     "leftX", "leftY", "rightX", "rightY", "triggerLeft", "triggerRight"};
 
 constexpr std::array<const char*, static_cast<size_t>(ControllerButton::Count)> kButtonNames = {
-    "a", "b", "x", "y", "back", "guide", "start", "leftStick", "rightStick", "leftShoulder",
-    "rightShoulder", "dpadUp", "dpadDown", "dpadLeft", "dpadRight"};
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftStick",
+    "rightStick",
+    "leftShoulder",
+    "rightShoulder",
+    "dpadUp",
+    "dpadDown",
+    "dpadLeft",
+    "dpadRight"};
 
-static_assert(kTypeNames.back() != nullptr && kAxisNames.back() != nullptr &&
-                  kButtonNames.back() != nullptr,
+static_assert(kTypeNames.back() != nullptr && kAxisNames.back() != nullptr && kButtonNames.back() != nullptr,
               "every event type, axis and button needs a recording name");
 
 template <class E, size_t N>
@@ -62,11 +88,16 @@ bool controllerButtonFromName(std::string_view name, ControllerButton& out) {
 
 const char* touchPhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "Unknown";
 }

@@ -14,12 +14,27 @@
 namespace engine {
 
 enum class InputEventType : uint8_t {
-  KeyDown, KeyUp,
-  MouseMove, MouseButtonDown, MouseButtonUp, MouseWheel,
-  TouchDown, TouchMove, TouchUp, TouchCancel,
-  ControllerAxis, ControllerButtonDown, ControllerButtonUp, ControllerAdded, ControllerRemoved,
-  VirtualButtonDown, VirtualButtonUp, VirtualAxis,
-  FocusGained, FocusLost, Quit,
+  KeyDown,
+  KeyUp,
+  MouseMove,
+  MouseButtonDown,
+  MouseButtonUp,
+  MouseWheel,
+  TouchDown,
+  TouchMove,
+  TouchUp,
+  TouchCancel,
+  ControllerAxis,
+  ControllerButtonDown,
+  ControllerButtonUp,
+  ControllerAdded,
+  ControllerRemoved,
+  VirtualButtonDown,
+  VirtualButtonUp,
+  VirtualAxis,
+  FocusGained,
+  FocusLost,
+  Quit,
   Count
 };
 
@@ -34,19 +49,32 @@ enum class PointSpace : uint8_t {
 enum class ControllerAxis : uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 
 enum class ControllerButton : uint8_t {
-  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DPadUp, DPadDown, DPadLeft, DPadRight,
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
   Count
 };
 
 struct InputEvent {
   InputEventType type = InputEventType::KeyDown;
-  Key key = Key::None;                              // KeyDown, KeyUp
-  MouseButton mouseButton = MouseButton::Left;      // MouseButtonDown/Up
-  ControllerAxis axis = ControllerAxis::LeftX;      // ControllerAxis
-  ControllerButton button = ControllerButton::A;    // ControllerButtonDown/Up
-  PointSpace space = PointSpace::Pixels;            // of `position`
-  Vector2 position;    // mouse and touch events
+  Key key = Key::None;                            // KeyDown, KeyUp
+  MouseButton mouseButton = MouseButton::Left;    // MouseButtonDown/Up
+  ControllerAxis axis = ControllerAxis::LeftX;    // ControllerAxis
+  ControllerButton button = ControllerButton::A;  // ControllerButtonDown/Up
+  PointSpace space = PointSpace::Pixels;          // of `position`
+  Vector2 position;                               // mouse and touch events
   Vector2 delta;       // MouseMove: pixels moved, y up; MouseWheel: scroll amount, y away from user
   int64_t device = 0;  // touch: the device's finger id; controller: its instance id
   float value = 0.0f;  // ControllerAxis: sticks -1..1 (y up), triggers 0..1; VirtualAxis: -1..1
@@ -82,8 +110,7 @@ struct InputEvent {
     return e;
   }
   // TouchDown, TouchMove, TouchUp or TouchCancel of the device's finger `finger`.
-  static InputEvent touch(InputEventType t, int64_t finger, Vector2 pos,
-                          PointSpace s = PointSpace::Pixels) {
+  static InputEvent touch(InputEventType t, int64_t finger, Vector2 pos, PointSpace s = PointSpace::Pixels) {
     InputEvent e = at(t, pos, s);
     e.device = finger;
     return e;

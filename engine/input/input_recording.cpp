@@ -118,8 +118,7 @@ std::optional<InputEvent> fromJson(const json& j, std::string& error) {
     case InputEventType::ControllerButtonDown:
     case InputEventType::ControllerButtonUp: {
       auto b = str("button");
-      if (!b || !controllerButtonFromName(*b, e.button))
-        return fail("\"button\" is not a controller button");
+      if (!b || !controllerButtonFromName(*b, e.button)) return fail("\"button\" is not a controller button");
       break;
     }
     case InputEventType::VirtualButtonDown:
@@ -133,8 +132,7 @@ std::optional<InputEvent> fromJson(const json& j, std::string& error) {
     default:
       break;
   }
-  auto x = num("x", 0), y = num("y", 0), dx = num("dx", 0), dy = num("dy", 0),
-       value = num("value", 0);
+  auto x = num("x", 0), y = num("y", 0), dx = num("dx", 0), dy = num("dy", 0), value = num("value", 0);
   if (!x || !y || !dx || !dy || !value) return fail("a coordinate or value is not a finite number");
   e.position = {*x, *y};
   e.delta = {*dx, *dy};

@@ -15,8 +15,8 @@ constexpr int64_t kMouseFinger = std::numeric_limits<int64_t>::min();
 
 struct NamedButton {
   const char* name;
-  std::vector<Key> keys;            // source bit = index
-  std::vector<MouseButton> mouse;   // source bit = keys.size() + index
+  std::vector<Key> keys;           // source bit = index
+  std::vector<MouseButton> mouse;  // source bit = keys.size() + index
 };
 
 const std::vector<NamedButton>& namedButtons() {
@@ -69,8 +69,10 @@ size_t axisIndex(ControllerAxis a) { return static_cast<size_t>(a); }
 
 void DigitalInput::set(uint8_t sourceMask, bool down) {
   bool was = held();
-  if (down) sources_ |= sourceMask;
-  else sources_ &= static_cast<uint8_t>(~sourceMask);
+  if (down)
+    sources_ |= sourceMask;
+  else
+    sources_ &= static_cast<uint8_t>(~sourceMask);
   if (!was && held()) down_ = true;
   if (was && !held()) up_ = true;
 }
@@ -137,8 +139,10 @@ void InputState::apply(const InputEvent& e, const InputFrameContext& c) {
       mousePosition_ = e.position;
       setMouseButton(e.mouseButton, kMouseSource, down);
       if (c.mobile && e.mouseButton == MouseButton::Left) {
-        if (down) touchDown(kMouseFinger, e.position, c);
-        else touchEnd(kMouseFinger, e.position, false, true, c);
+        if (down)
+          touchDown(kMouseFinger, e.position, c);
+        else
+          touchEnd(kMouseFinger, e.position, false, true, c);
       }
       break;
     }
@@ -184,8 +188,10 @@ void InputState::apply(const InputEvent& e, const InputFrameContext& c) {
       if (e.name.empty()) break;
       auto it = virtualAxes_.find(e.name);
       float v = clampUnit(e.value, -1.0f);
-      if (it == virtualAxes_.end()) virtualAxes_.emplace(e.name, v);
-      else it->second = v;
+      if (it == virtualAxes_.end())
+        virtualAxes_.emplace(e.name, v);
+      else
+        it->second = v;
       break;
     }
     case InputEventType::FocusGained:
@@ -312,8 +318,10 @@ void InputState::touchEnd(int64_t device, Vector2 pos, bool cancel, bool hasPosi
   }
   s->cancel = cancel;
   // Every touch is seen as Began for one frame, even a tap shorter than a frame.
-  if (s->began) s->endNext = true;
-  else s->endNow = true;
+  if (s->began)
+    s->endNext = true;
+  else
+    s->endNow = true;
   if (!cancel) {
     lastTapTime_ = c.time;
     lastTapPosition_ = s->touch.position;
@@ -347,17 +355,15 @@ void InputState::finishTouches(const InputFrameContext& c) {
 
 float InputState::keyboardTarget(int axisIndexValue) const {
   auto held = [this](Key k) { return keys_[static_cast<size_t>(k)].held(); };
-  bool positive = axisIndexValue == 0 ? held(Key::D) || held(Key::RightArrow)
-                                      : held(Key::W) || held(Key::UpArrow);
-  bool negative = axisIndexValue == 0 ? held(Key::A) || held(Key::LeftArrow)
-                                      : held(Key::S) || held(Key::DownArrow);
+  bool positive =
+      axisIndexValue == 0 ? held(Key::D) || held(Key::RightArrow) : held(Key::W) || held(Key::UpArrow);
+  bool negative =
+      axisIndexValue == 0 ? held(Key::A) || held(Key::LeftArrow) : held(Key::S) || held(Key::DownArrow);
   return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
 
 bool InputState::key(Key k) const { return k < Key::Count && keys_[static_cast<size_t>(k)].held(); }
-bool InputState::keyDown(Key k) const {
-  return k < Key::Count && keys_[static_cast<size_t>(k)].down();
-}
+bool InputState::keyDown(Key k) const { return k < Key::Count && keys_[static_cast<size_t>(k)].down(); }
 bool InputState::keyUp(Key k) const { return k < Key::Count && keys_[static_cast<size_t>(k)].up(); }
 
 bool InputState::anyKey() const {
@@ -390,12 +396,12 @@ std::optional<float> InputState::axis(std::string_view name, float dt) const {
     return largest(largest(keys, stick), v);
   }
   if (name == "Mouse X")
-    return largest(mouseDelta_.x * kMouseAxisScale +
-                       controllerAxes_[axisIndex(ControllerAxis::RightX)] * kStickLookRate * stickLookScale_ * dt,
+    return largest(mouseDelta_.x * kMouseAxisScale + controllerAxes_[axisIndex(ControllerAxis::RightX)] *
+                                                         kStickLookRate * stickLookScale_ * dt,
                    v);
   if (name == "Mouse Y")
-    return largest(mouseDelta_.y * kMouseAxisScale +
-                       controllerAxes_[axisIndex(ControllerAxis::RightY)] * kStickLookRate * stickLookScale_ * dt,
+    return largest(mouseDelta_.y * kMouseAxisScale + controllerAxes_[axisIndex(ControllerAxis::RightY)] *
+                                                         kStickLookRate * stickLookScale_ * dt,
                    v);
   if (name == "Mouse ScrollWheel") return largest(scroll_.y * kMouseAxisScale, v);
   return virt;

@@ -69,11 +69,11 @@ struct ButtonState {
 
 // What the input system knows about the frame that starts.
 struct InputFrameContext {
-  double time = 0.0;          // real seconds at the start of this frame
-  float previousDt = 0.0f;    // real duration of the previous frame
+  double time = 0.0;        // real seconds at the start of this frame
+  float previousDt = 0.0f;  // real duration of the previous frame
   int screenWidth = 1280;
   int screenHeight = 720;
-  bool mobile = false;        // the left mouse button drives a touch
+  bool mobile = false;  // the left mouse button drives a touch
 };
 
 class InputState {
@@ -128,12 +128,12 @@ class InputState {
     int64_t device = 0;
     Vector2 previousPosition;
     double lastChange = 0.0;
-    bool began = false;          // landed this frame
-    bool moved = false;          // moved this frame
-    bool endNow = false;         // ends in this frame
-    bool endNext = false;        // lifted in the frame it landed: reported as ended next frame
-    bool cancel = false;         // the end is a cancel
-    bool finished = false;       // its Ended/Canceled record was shown; removed next frame
+    bool began = false;     // landed this frame
+    bool moved = false;     // moved this frame
+    bool endNow = false;    // ends in this frame
+    bool endNext = false;   // lifted in the frame it landed: reported as ended next frame
+    bool cancel = false;    // the end is a cancel
+    bool finished = false;  // its Ended/Canceled record was shown; removed next frame
   };
 
   void apply(const InputEvent& e, const InputFrameContext& c);
@@ -145,8 +145,7 @@ class InputState {
   TouchSlot* findActiveTouch(int64_t device);
   void touchDown(int64_t device, Vector2 pos, const InputFrameContext& c);
   void touchMove(int64_t device, Vector2 pos);
-  void touchEnd(int64_t device, Vector2 pos, bool cancel, bool hasPosition,
-                const InputFrameContext& c);
+  void touchEnd(int64_t device, Vector2 pos, bool cancel, bool hasPosition, const InputFrameContext& c);
   void finishTouches(const InputFrameContext& c);
   float keyboardTarget(int axisIndex) const;
 

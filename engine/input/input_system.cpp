@@ -15,33 +15,33 @@ InputEvent toScreenPixels(InputEvent e) {
   if (!inputEventHasPosition(e.type) || e.space == PointSpace::Pixels) return e;
   auto w = static_cast<float>(Screen::width());
   auto h = static_cast<float>(Screen::height());
-  if (e.space == PointSpace::WindowPixels) e.position = {e.position.x, h - e.position.y};
-  else e.position = {e.position.x * w, (1.0f - e.position.y) * h};
+  if (e.space == PointSpace::WindowPixels)
+    e.position = {e.position.x, h - e.position.y};
+  else
+    e.position = {e.position.x * w, (1.0f - e.position.y) * h};
   e.space = PointSpace::Pixels;
   return e;
 }
 
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine, InputConfig config)
-    : engine_(engine), config_(std::move(config)) {
+InputSystem::InputSystem(Engine& engine, InputConfig config) : engine_(engine), config_(std::move(config)) {
   mobile_ = config_.mobile.value_or(Application::isMobilePlatform());
   if (!config_.replayPath.empty()) {
     auto replay = std::make_unique<InputReplay>();
     if (replay->load(config_.replayPath)) {
       if (replay->recordedMobile() != mobile_)
-        Log::warning("Input replay: {} was recorded {} mobile mode and plays {} it; touches made "
-                     "with the mouse will differ",
-                     config_.replayPath, replay->recordedMobile() ? "in" : "without",
-                     mobile_ ? "in" : "without");
+        Log::warning(
+            "Input replay: {} was recorded {} mobile mode and plays {} it; touches made "
+            "with the mouse will differ",
+            config_.replayPath, replay->recordedMobile() ? "in" : "without", mobile_ ? "in" : "without");
       Log::info("Input replay: {} events from {}", replay->eventCount(), config_.replayPath);
       replay_ = std::move(replay);
     }
   }
   if (!config_.recordPath.empty()) {
     if (config_.recordPath == config_.replayPath)
-      Log::error("Input recording: {} is also the replay file; this run is not recorded",
-                 config_.recordPath);
+      Log::error("Input recording: {} is also the replay file; this run is not recorded", config_.recordPath);
     else
       recorder_.open(config_.recordPath, mobile_);
   }
@@ -155,12 +155,22 @@ void InputSystem::scroll(float amount) { handleEvent(InputEvent::mouseWheel({0.0
 void InputSystem::touch(int fingerId, Vector2 position, TouchPhase phase) {
   InputEventType type;
   switch (phase) {
-    case TouchPhase::Began: type = InputEventType::TouchDown; break;
-    case TouchPhase::Moved: type = InputEventType::TouchMove; break;
-    case TouchPhase::Ended: type = InputEventType::TouchUp; break;
-    case TouchPhase::Canceled: type = InputEventType::TouchCancel; break;
-    case TouchPhase::Stationary: return;
-    default: return;
+    case TouchPhase::Began:
+      type = InputEventType::TouchDown;
+      break;
+    case TouchPhase::Moved:
+      type = InputEventType::TouchMove;
+      break;
+    case TouchPhase::Ended:
+      type = InputEventType::TouchUp;
+      break;
+    case TouchPhase::Canceled:
+      type = InputEventType::TouchCancel;
+      break;
+    case TouchPhase::Stationary:
+      return;
+    default:
+      return;
   }
   handleEvent(InputEvent::touch(type, fingerId, position));
 }

@@ -61,8 +61,8 @@ class InputSystem : public EngineSystem {
   // Real duration of the current frame (the engine's unscaled frame time).
   float frameDeltaTime() const;
   // Scripted input for tests and the bot. Each takes effect at the start of the next frame.
-  void press(Key key);    // down in the next frame, up in the frame after
-  void hold(Key key);     // down until release
+  void press(Key key);  // down in the next frame, up in the frame after
+  void hold(Key key);   // down until release
   void release(Key key);
   void click(MouseButton button);  // like press, at the scripted mouse position
   void holdMouse(MouseButton button);

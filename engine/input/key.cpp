@@ -7,28 +7,43 @@ namespace {
 
 // Indexed by Key; keep in the enum's order.
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8",
-    "Alpha9",
-    "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5", "Keypad6", "Keypad7",
-    "Keypad8", "Keypad9",
-    "KeypadEnter", "KeypadPlus", "KeypadMinus",
-    "Space", "Enter", "Escape", "Tab", "Backspace", "Delete", "Insert", "Home", "End", "PageUp",
-    "PageDown",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Minus", "Equals", "LeftBracket", "RightBracket", "Semicolon", "Quote", "Comma", "Period",
-    "Slash", "Backslash",
-    "BackQuote", "CapsLock", "Pause",
+    "None",       "A",           "B",
+    "C",          "D",           "E",
+    "F",          "G",           "H",
+    "I",          "J",           "K",
+    "L",          "M",           "N",
+    "O",          "P",           "Q",
+    "R",          "S",           "T",
+    "U",          "V",           "W",
+    "X",          "Y",           "Z",
+    "Alpha0",     "Alpha1",      "Alpha2",
+    "Alpha3",     "Alpha4",      "Alpha5",
+    "Alpha6",     "Alpha7",      "Alpha8",
+    "Alpha9",     "Keypad0",     "Keypad1",
+    "Keypad2",    "Keypad3",     "Keypad4",
+    "Keypad5",    "Keypad6",     "Keypad7",
+    "Keypad8",    "Keypad9",     "KeypadEnter",
+    "KeypadPlus", "KeypadMinus", "Space",
+    "Enter",      "Escape",      "Tab",
+    "Backspace",  "Delete",      "Insert",
+    "Home",       "End",         "PageUp",
+    "PageDown",   "UpArrow",     "DownArrow",
+    "LeftArrow",  "RightArrow",  "LeftShift",
+    "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt",    "F1",
+    "F2",         "F3",          "F4",
+    "F5",         "F6",          "F7",
+    "F8",         "F9",          "F10",
+    "F11",        "F12",         "Minus",
+    "Equals",     "LeftBracket", "RightBracket",
+    "Semicolon",  "Quote",       "Comma",
+    "Period",     "Slash",       "Backslash",
+    "BackQuote",  "CapsLock",    "Pause",
 };
 
 static_assert(kKeyNames[kKeyCount - 1] == "Pause", "a key was added without a name");
 
-constexpr std::array<std::string_view, kMouseButtonCount> kMouseButtonNames = {"Left", "Right",
-                                                                               "Middle"};
+constexpr std::array<std::string_view, kMouseButtonCount> kMouseButtonNames = {"Left", "Right", "Middle"};
 
 }  // namespace
 

@@ -18,11 +18,11 @@ struct Touch {
   // Small number, stable while the finger is down: the lowest id not in use when it landed
   // (the first finger is 0, the mouse in mobile mode is 0 when no other finger is down).
   int fingerId = 0;
-  Vector2 position;       // pixels, origin bottom-left of the screen
-  Vector2 deltaPosition;  // pixels moved since the previous frame
-  float deltaTime = 0.0f; // seconds (real time) since this touch last changed
+  Vector2 position;        // pixels, origin bottom-left of the screen
+  Vector2 deltaPosition;   // pixels moved since the previous frame
+  float deltaTime = 0.0f;  // seconds (real time) since this touch last changed
   TouchPhase phase = TouchPhase::Began;
-  int tapCount = 1;       // 2 for a quick second tap near the first one, and so on
+  int tapCount = 1;  // 2 for a quick second tap near the first one, and so on
 };
 
 const char* touchPhaseName(TouchPhase phase);

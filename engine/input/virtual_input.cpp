@@ -11,8 +11,9 @@ namespace {
 InputSystem* inputSystem() {
   InputSystem* s = Input::system();
   if (!s && warnOnce("virtualInput.noSystem")) {
-    Log::warning("VirtualInput: the engine has no input system (call installInput at start-up); "
-                 "on-screen controls do nothing");
+    Log::warning(
+        "VirtualInput: the engine has no input system (call installInput at start-up); "
+        "on-screen controls do nothing");
   }
   return s;
 }

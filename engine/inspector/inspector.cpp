@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -61,8 +61,14 @@ bool parseFloat(std::string_view s, float& out) {
 
 bool parseBool(std::string_view s, bool& out) {
   const std::string t = lower(trim(s));
-  if (t == "true" || t == "1" || t == "on" || t == "yes") { out = true; return true; }
-  if (t == "false" || t == "0" || t == "off" || t == "no") { out = false; return true; }
+  if (t == "true" || t == "1" || t == "on" || t == "yes") {
+    out = true;
+    return true;
+  }
+  if (t == "false" || t == "0" || t == "off" || t == "no") {
+    out = false;
+    return true;
+  }
   return false;
 }
 
@@ -98,8 +104,13 @@ std::string objectName(Object* o) {
 
 bool isEditable(FieldKind k) {
   switch (k) {
-    case FieldKind::Bool: case FieldKind::Int: case FieldKind::Float: case FieldKind::Double:
-    case FieldKind::String: case FieldKind::Vector3: case FieldKind::Color:
+    case FieldKind::Bool:
+    case FieldKind::Int:
+    case FieldKind::Float:
+    case FieldKind::Double:
+    case FieldKind::String:
+    case FieldKind::Vector3:
+    case FieldKind::Color:
       return true;
     default:
       return false;
@@ -149,11 +160,16 @@ std::vector<InspectorNode> Inspector::sceneTree(Engine& engine) {
 
 std::string Inspector::valueText(const FieldType& type, const void* f) {
   switch (type.kind) {
-    case FieldKind::Bool: return *static_cast<const bool*>(f) ? "True" : "False";
-    case FieldKind::Int: return fmt::format("{}", *static_cast<const int*>(f));
-    case FieldKind::Float: return fmt::format("{}", *static_cast<const float*>(f));
-    case FieldKind::Double: return fmt::format("{}", *static_cast<const double*>(f));
-    case FieldKind::String: return *static_cast<const std::string*>(f);
+    case FieldKind::Bool:
+      return *static_cast<const bool*>(f) ? "True" : "False";
+    case FieldKind::Int:
+      return fmt::format("{}", *static_cast<const int*>(f));
+    case FieldKind::Float:
+      return fmt::format("{}", *static_cast<const float*>(f));
+    case FieldKind::Double:
+      return fmt::format("{}", *static_cast<const double*>(f));
+    case FieldKind::String:
+      return *static_cast<const std::string*>(f);
     case FieldKind::Vector2: {
       const auto& v = *static_cast<const Vector2*>(f);
       return fmt::format("({}, {})", v.x, v.y);
@@ -228,8 +244,7 @@ std::vector<InspectorField> Inspector::fieldsOf(Component& c) {
   return out;
 }
 
-bool Inspector::setField(Component& c, std::string_view name, std::string_view text,
-                         std::string* message) {
+bool Inspector::setField(Component& c, std::string_view name, std::string_view text, std::string* message) {
   auto fail = [&](std::string why) {
     Log::warning("Inspector: {}", why);
     if (message) *message = std::move(why);
@@ -287,8 +302,8 @@ bool Inspector::setField(Component& c, std::string_view name, std::string_view t
       break;
     }
     default:
-      return fail(fmt::format("field {}.{} ({}) is read-only in the inspector", t->name, name,
-                              type.typeName));
+      return fail(
+          fmt::format("field {}.{} ({}) is read-only in the inspector", t->name, name, type.typeName));
   }
   if (message) message->clear();
   return true;
@@ -298,9 +313,8 @@ std::string Inspector::dumpText(Engine& engine) {
   std::string s = fmt::format("Inspector: {} objects, frame {:.2f} ms\n", engine.objectCount(),
                               engine.time().unscaledDeltaTime * 1000.0f);
   for (const InspectorNode& n : sceneTree(engine)) {
-    s += fmt::format("{}{}{}{}  [{}]\n", std::string(static_cast<size_t>(n.depth) * 2 + 2, ' '),
-                     n.name, n.activeInHierarchy ? "" : " (inactive)",
-                     n.persistent ? " (persistent)" : "", n.scene);
+    s += fmt::format("{}{}{}{}  [{}]\n", std::string(static_cast<size_t>(n.depth) * 2 + 2, ' '), n.name,
+                     n.activeInHierarchy ? "" : " (inactive)", n.persistent ? " (persistent)" : "", n.scene);
     auto* go = dynamic_cast<GameObject*>(Object::resolve(n.handle));
     if (!go) continue;
     const std::string pad(static_cast<size_t>(n.depth) * 2 + 6, ' ');

@@ -22,12 +22,12 @@ class GameObject;
 // One game object in the tree. `depth` is 0 for a scene's root objects.
 struct InspectorNode {
   std::string name;
-  std::string scene;          // the scene's name
-  bool persistent = false;    // in the persistent scene (survives loads)
+  std::string scene;        // the scene's name
+  bool persistent = false;  // in the persistent scene (survives loads)
   int depth = 0;
   bool activeSelf = true;
-  bool activeInHierarchy = true;  // false: greyed out in the overlay
-  ObjectHandle handle;        // resolve with Object::resolve; stays valid if the object dies
+  bool activeInHierarchy = true;        // false: greyed out in the overlay
+  ObjectHandle handle;                  // resolve with Object::resolve; stays valid if the object dies
   std::vector<std::string> components;  // registered type names, in order
 };
 

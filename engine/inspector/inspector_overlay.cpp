@@ -12,9 +12,9 @@
 #include "engine/render/render_system.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <fmt/format.h>
 
@@ -92,9 +92,15 @@ class InspectorOverlaySystem : public EngineSystem {
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
-      case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL:
         return io.WantCaptureMouse;
-      case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_TEXTEDITING:
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+      case SDL_TEXTEDITING:
         return io.WantCaptureKeyboard || io.WantTextInput;
       default:
         return false;
@@ -125,13 +131,13 @@ class InspectorOverlaySystem : public EngineSystem {
   void drawStats() {
     if (!ImGui::CollapsingHeader("Frame", ImGuiTreeNodeFlags_DefaultOpen)) return;
     const float dt = engine_.time().unscaledDeltaTime;
-    ImGui::Text("Frame %.2f ms (%.0f fps)   time scale %.2f", dt * 1000.0f,
-                dt > 0 ? 1.0f / dt : 0.0f, engine_.time().timeScale);
+    ImGui::Text("Frame %.2f ms (%.0f fps)   time scale %.2f", dt * 1000.0f, dt > 0 ? 1.0f / dt : 0.0f,
+                engine_.time().timeScale);
     const RenderStats& s = render_.stats();
     ImGui::Text("Render %.2f ms   draw calls %d   triangles %lld", s.frameMs, s.drawCalls,
                 static_cast<long long>(s.triangles));
-    ImGui::Text("Renderers %d drawn, %d culled   static batches %d   lights %d",
-                s.visibleRenderers, s.culledRenderers, s.staticBatches, s.lights);
+    ImGui::Text("Renderers %d drawn, %d culled   static batches %d   lights %d", s.visibleRenderers,
+                s.culledRenderers, s.staticBatches, s.lights);
     ImGui::Text("Objects %zu", engine_.objectCount());
   }
 
@@ -145,7 +151,8 @@ class InspectorOverlaySystem : public EngineSystem {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (leaf) flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
     if (n.handle == selected_) flags |= ImGuiTreeNodeFlags_Selected;
-    if (!n.activeInHierarchy) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    if (!n.activeInHierarchy)
+      ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     ImGui::PushID(static_cast<int>(n.handle.index));
     const bool open = ImGui::TreeNodeEx("node", flags, "%s", n.name.c_str());
     ImGui::PopID();
@@ -206,8 +213,10 @@ class InspectorOverlaySystem : public EngineSystem {
 
   void apply(Component& c, const InspectorField& f, const std::string& text) {
     std::string message;
-    if (!Inspector::setField(c, f.name, text, &message)) lastError_ = message;
-    else lastError_.clear();
+    if (!Inspector::setField(c, f.name, text, &message))
+      lastError_ = message;
+    else
+      lastError_.clear();
   }
 
   // Each widget edits a copy read back from the field's text and writes through setField, so
@@ -226,7 +235,8 @@ class InspectorOverlaySystem : public EngineSystem {
         if (ImGui::DragInt(label, &v)) apply(c, f, fmt::format("{}", v));
         return;
       }
-      case FieldKind::Float: case FieldKind::Double: {
+      case FieldKind::Float:
+      case FieldKind::Double: {
         float v = 0;
         std::sscanf(f.value.c_str(), "%f", &v);
         if (ImGui::DragFloat(label, &v, 0.05f, 0.0f, 0.0f, "%.3f")) apply(c, f, fmt::format("{}", v));

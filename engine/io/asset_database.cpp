@@ -47,7 +47,8 @@ std::shared_ptr<AssetBase> AssetDatabase::loadErased(std::type_index type, std::
   return asset;
 }
 
-void AssetDatabase::add(std::type_index type, const std::string& assetPath, std::shared_ptr<AssetBase> asset) {
+void AssetDatabase::add(std::type_index type, const std::string& assetPath,
+                        std::shared_ptr<AssetBase> asset) {
   if (asset) asset->setAssetPath(assetPath);
   cache_[type][assetPath] = std::move(asset);
 }
@@ -57,7 +58,8 @@ AssetDatabase::Cache& AssetDatabase::builtins() {
   return table;
 }
 
-void AssetDatabase::addBuiltin(std::type_index type, const std::string& assetPath, std::shared_ptr<AssetBase> asset) {
+void AssetDatabase::addBuiltin(std::type_index type, const std::string& assetPath,
+                               std::shared_ptr<AssetBase> asset) {
   if (asset) asset->setAssetPath(assetPath);
   builtins()[type][assetPath] = std::move(asset);
 }

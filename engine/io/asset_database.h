@@ -27,8 +27,8 @@ namespace engine {
 
 class AssetDatabase {
  public:
-  using ErasedLoader =
-      std::function<std::shared_ptr<AssetBase>(const std::filesystem::path& file, const std::string& assetPath)>;
+  using ErasedLoader = std::function<std::shared_ptr<AssetBase>(const std::filesystem::path& file,
+                                                                const std::string& assetPath)>;
 
   AssetDatabase();
   static AssetDatabase& instance();
@@ -40,8 +40,10 @@ class AssetDatabase {
   std::filesystem::path resolve(std::string_view assetPath) const;
 
   template <class T>
-  void registerLoader(std::function<std::shared_ptr<T>(const std::filesystem::path&, const std::string&)> loader) {
-    loaders()[typeid(T)] = [loader](const std::filesystem::path& f, const std::string& p) -> std::shared_ptr<AssetBase> {
+  void registerLoader(
+      std::function<std::shared_ptr<T>(const std::filesystem::path&, const std::string&)> loader) {
+    loaders()[typeid(T)] = [loader](const std::filesystem::path& f,
+                                    const std::string& p) -> std::shared_ptr<AssetBase> {
       return loader(f, p);
     };
   }
@@ -56,13 +58,15 @@ class AssetDatabase {
   void add(std::type_index type, const std::string& assetPath, std::shared_ptr<AssetBase> asset);
   // A built-in asset made in code at start-up ("builtin/cube"): every engine finds it. Like the
   // loaders, built-ins are registered once per process and never change after start-up.
-  static void addBuiltin(std::type_index type, const std::string& assetPath, std::shared_ptr<AssetBase> asset);
+  static void addBuiltin(std::type_index type, const std::string& assetPath,
+                         std::shared_ptr<AssetBase> asset);
   void clearCache();
 
  private:
   // Process-wide, filled at start-up.
   static std::unordered_map<std::type_index, ErasedLoader>& loaders();
-  using Cache = std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<AssetBase>>>;
+  using Cache =
+      std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<AssetBase>>>;
   static Cache& builtins();
   std::filesystem::path root_;
   std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<AssetBase>>> cache_;

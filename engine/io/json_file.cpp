@@ -53,8 +53,10 @@ std::optional<json> parseJsonText(std::string_view text, const std::string& labe
         if (openObjects.empty()) break;
         const std::string& key = parsed.get_ref<const std::string&>();
         auto& keys = openObjects.back();
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) repeated.push_back(key);
-        else keys.push_back(key);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end())
+          repeated.push_back(key);
+        else
+          keys.push_back(key);
         break;
       }
       default:

@@ -102,8 +102,9 @@ GameObject* ObjectBuilder::buildObject(const json& j, Transform* parent,
   if (objectsBuilt_ >= kMaxObjectsPerScene) {
     if (!budgetReported_) {
       budgetReported_ = true;
-      report_.error(path, fmt::format("the scene makes more than {} objects (prefabs included); the rest are not built",
-                                      kMaxObjectsPerScene));
+      report_.error(
+          path, fmt::format("the scene makes more than {} objects (prefabs included); the rest are not built",
+                            kMaxObjectsPerScene));
     }
     return nullptr;
   }
@@ -159,8 +160,9 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, Transform* parent,
     std::string chain;
     for (const std::string& p : prefabStack_) chain += p + " -> ";
     if (reportedCycles_.insert(prefabPath).second)
-      report_.error(path + "/prefab", fmt::format("the prefab '{}' includes itself ({}{}); it is not built again",
-                                                  prefabPath, chain, prefabPath));
+      report_.error(path + "/prefab",
+                    fmt::format("the prefab '{}' includes itself ({}{}); it is not built again", prefabPath,
+                                chain, prefabPath));
     return nullptr;
   }
   const json* prefab = nullptr;
@@ -169,7 +171,8 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, Transform* parent,
     if (auto it = prefabCache_->find(prefabPath); it != prefabCache_->end()) prefab = &it->second;
   }
   if (prefab && prefab->is_discarded()) {
-    report_.error(path + "/prefab", fmt::format("the prefab '{}' could not be read; the object is skipped", prefabPath));
+    report_.error(path + "/prefab",
+                  fmt::format("the prefab '{}' could not be read; the object is skipped", prefabPath));
     return nullptr;
   }
   if (!prefab) {

@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 

@@ -111,7 +111,8 @@ bool ValueReader::read(const json& j, const FieldType& type, void* addr, const s
       if (j.is_number_integer()) {
         // A number must name one of the values: an enum holding anything else would reach every
         // switch over it unhandled.
-        const int64_t v = j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX ? INT64_MAX : j.get<int64_t>();
+        const int64_t v =
+            j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX ? INT64_MAX : j.get<int64_t>();
         const int64_t count = type.enumNames ? static_cast<int64_t>(type.enumNames->size()) : INT32_MAX;
         if (v < 0 || v >= count) {
           return fail(type.enumNames ? fmt::format("a value number 0..{} or a value name", count - 1)

@@ -36,7 +36,8 @@ Routine FovKick::kickDown() {
   Camera* cam = camera_.get();
   if (!cam) co_return;
   float span = std::max(0.0001f, TimeToDecrease);
-  float remaining = FOVIncrease > 0.0f ? Mathf::clamp01((cam->fieldOfView - originalFov_) / FOVIncrease) : 0.0f;
+  float remaining =
+      FOVIncrease > 0.0f ? Mathf::clamp01((cam->fieldOfView - originalFov_) / FOVIncrease) : 0.0f;
   for (float t = (1.0f - remaining) * span; t < span; t += Time::deltaTime()) {
     if (!(cam = camera_.get())) co_return;
     cam->fieldOfView = originalFov_ + FOVIncrease * (1.0f - easeInOut(t / span));

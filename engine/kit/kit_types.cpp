@@ -1,10 +1,10 @@
 #include "engine/kit/kit_types.h"
 
+#include "engine/core/reflection.h"
 #include "engine/kit/fov_kick.h"
 #include "engine/kit/head_bob.h"
 #include "engine/kit/landing_dip.h"
 #include "engine/kit/third_person_character.h"
-#include "engine/core/reflection.h"
 
 namespace engine {
 

@@ -48,8 +48,8 @@ MazeBuildResult buildMaze(Engine& engine, Scene& scene, const MazeDesc& desc) {
   size_t widest = 0;
   for (const auto& row : desc.rows) widest = std::max(widest, row.size());
   if (desc.rows.size() > kMaxMazeCells || widest > kMaxMazeCells) {
-    Log::error("Maze '{}' is {} x {} cells; a level may be at most {} x {}; nothing was built", desc.name, widest,
-               desc.rows.size(), kMaxMazeCells, kMaxMazeCells);
+    Log::error("Maze '{}' is {} x {} cells; a level may be at most {} x {}; nothing was built", desc.name,
+               widest, desc.rows.size(), kMaxMazeCells, kMaxMazeCells);
     return result;
   }
   if (!(desc.cellSize > 0.0f) || !(desc.wallHeight > 0.0f)) {

@@ -47,9 +47,10 @@ void handleMaze(Engine& engine, Scene& scene, const nlohmann::json& j, LoadRepor
     widest = std::max(widest, (*rows)[i].get_ref<const std::string&>().size());
   }
   if (rows->size() > kMaxMazeCells || widest > kMaxMazeCells) {
-    report.error("/maze/rows", fmt::format("the maze is {} x {} cells; a level may be at most {} x {} (split a "
-                                           "larger one into several levels)",
-                                           widest, rows->size(), kMaxMazeCells, kMaxMazeCells));
+    report.error("/maze/rows",
+                 fmt::format("the maze is {} x {} cells; a level may be at most {} x {} (split a "
+                             "larger one into several levels)",
+                             widest, rows->size(), kMaxMazeCells, kMaxMazeCells));
     return;
   }
   for (const auto& row : *rows) d.rows.push_back(row.get<std::string>());

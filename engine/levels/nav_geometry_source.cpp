@@ -10,7 +10,8 @@ void NavGeometrySource::addTriangles(const std::vector<Vector3>& verts, const st
   for (uint32_t i : idx) indices.push_back(base + static_cast<int>(i));
 }
 
-void NavGeometrySource::collectAll(const Engine& engine, std::vector<Vector3>& vertices, std::vector<int>& indices) {
+void NavGeometrySource::collectAll(const Engine& engine, std::vector<Vector3>& vertices,
+                                   std::vector<int>& indices) {
   for (NavGeometrySource* s : engine.findObjectsOfType<NavGeometrySource>()) {
     int base = static_cast<int>(vertices.size());
     int n = static_cast<int>(s->vertices.size());

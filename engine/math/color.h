@@ -30,8 +30,7 @@ struct Color {
 
   static Color lerp(const Color& x, const Color& y, float t) {
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-            x.a + (y.a - x.a) * t};
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
   // "#RRGGBB" or "#RRGGBBAA" (the '#' optional); nullopt for anything else.
   static std::optional<Color> fromHex(std::string_view hex);

@@ -18,9 +18,7 @@ inline int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v)
 inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float inverseLerp(float a, float b, float v) {
-  return a == b ? 0.0f : clamp01((v - a) / (b - a));
-}
+inline float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
 // Halves go to the even neighbour.
 inline float round(float v) { return std::nearbyint(v); }
 inline int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }

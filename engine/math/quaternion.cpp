@@ -107,8 +107,7 @@ Quaternion Quaternion::slerpUnclamped(const Quaternion& a, const Quaternion& bIn
     s0 = 1.0f - t;
     s1 = t;
   }
-  return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z,
-                    s0 * a.w + s1 * b.w}
+  return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w}
       .normalized();
 }
 

@@ -15,8 +15,8 @@ struct NavBuildSettings {
   float cellHeight = 0.1f;      // vertical voxel size in metres
   float regionMinSize = 8.0f;   // cells per side: smaller islands are dropped
   float regionMergeSize = 20.0f;
-  float edgeMaxLength = 12.0f;  // metres; longer border edges are split
-  float edgeMaxError = 1.3f;    // cells the simplified border may stray from the voxels
+  float edgeMaxLength = 12.0f;        // metres; longer border edges are split
+  float edgeMaxError = 1.3f;          // cells the simplified border may stray from the voxels
   float detailSampleDistance = 6.0f;  // cells between height samples (0: no detail mesh)
   float detailSampleMaxError = 1.0f;  // cell heights the detail mesh may stray from the floor
 };

@@ -70,9 +70,12 @@ void addCollider(NavGeometry& g, const Collider& c) {
     case ColliderShape::Kind::Capsule: {
       Vector3 size = Vector3::one() * (2.0f * s.radius);
       float length = s.height > 2.0f * s.radius ? s.height : 2.0f * s.radius;
-      if (s.direction == 0) size.x = length;
-      else if (s.direction == 2) size.z = length;
-      else size.y = length;
+      if (s.direction == 0)
+        size.x = length;
+      else if (s.direction == 2)
+        size.z = length;
+      else
+        size.y = length;
       addTransformedBox(g, t, s.center, size);
       break;
     }

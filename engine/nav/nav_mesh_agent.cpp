@@ -74,7 +74,9 @@ Vector3 NavMeshAgent::nextPosition() const {
   return system_ ? system_->agentPosition(*this) : transform().position() - Vector3::up() * baseOffset;
 }
 
-Vector3 NavMeshAgent::steeringTarget() const { return system_ ? system_->steeringTarget(*this) : nextPosition(); }
+Vector3 NavMeshAgent::steeringTarget() const {
+  return system_ ? system_->steeringTarget(*this) : nextPosition();
+}
 
 bool NavMeshAgent::warp(const Vector3& position) { return system_ && system_->warp(*this, position); }
 

@@ -79,8 +79,8 @@ class NavMeshAgent : public Component {
   bool hasDestination_ = false;
   bool destinationQueued_ = false;  // given while off the crowd; sent when it joins
   Vector3 destination_{};
-  Vector3 target_{};                // destination on the mesh
-  Vector3 lastPosition_{};          // the object's position after the last step
+  Vector3 target_{};        // destination on the mesh
+  Vector3 lastPosition_{};  // the object's position after the last step
   Vector3 velocity_{};
   Vector3 desiredVelocity_{};
   bool warnedOffMesh_ = false;

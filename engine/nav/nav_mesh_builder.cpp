@@ -25,7 +25,9 @@ struct Fnv1a {
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   }
   template <class T>
-  void value(const T& v) { bytes(&v, sizeof(v)); }
+  void value(const T& v) {
+    bytes(&v, sizeof(v));
+  }
 };
 
 template <class T, void (*Free)(T*)>
@@ -33,7 +35,8 @@ struct RcDeleter {
   void operator()(T* p) const { Free(p); }
 };
 using HeightfieldPtr = std::unique_ptr<rcHeightfield, RcDeleter<rcHeightfield, rcFreeHeightField>>;
-using CompactPtr = std::unique_ptr<rcCompactHeightfield, RcDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using CompactPtr =
+    std::unique_ptr<rcCompactHeightfield, RcDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContoursPtr = std::unique_ptr<rcContourSet, RcDeleter<rcContourSet, rcFreeContourSet>>;
 using PolyMeshPtr = std::unique_ptr<rcPolyMesh, RcDeleter<rcPolyMesh, rcFreePolyMesh>>;
 using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
@@ -52,7 +55,8 @@ void fillSolid(rcContext& ctx, rcHeightfield& hf, const float* c, int flagMergeT
   }
   // Inverse of the matrix whose columns are e1, e2, e4.
   float m[3][3] = {{e[0][0], e[1][0], e[2][0]}, {e[0][1], e[1][1], e[2][1]}, {e[0][2], e[1][2], e[2][2]}};
-  float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+  float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+              m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
   if (std::fabs(det) < 1e-9f) return;  // a flat box has no inside
   float inv[3][3];
@@ -101,8 +105,8 @@ void fillSolid(rcContext& ctx, rcHeightfield& hf, const float* c, int flagMergeT
       if (y1 < 0.0f) continue;
       int smin = std::clamp(static_cast<int>(std::floor(y0)), 0, RC_SPAN_MAX_HEIGHT);
       int smax = std::clamp(static_cast<int>(std::ceil(y1)), smin + 1, RC_SPAN_MAX_HEIGHT);
-      rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), RC_NULL_AREA,
-                flagMergeThr);
+      rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                RC_NULL_AREA, flagMergeThr);
     }
 }
 
@@ -119,8 +123,8 @@ uint64_t navBakeKey(const NavGeometry& geometry, const NavBuildSettings& s) {
   f.value(kBakeFormat);
   f.value(static_cast<uint32_t>(DT_NAVMESH_VERSION));
   for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
-                  s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError,
-                  s.detailSampleDistance, s.detailSampleMaxError})
+                  s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
+                  s.detailSampleMaxError})
     f.value(v);
   f.value(geometry.vertices.size());
   f.bytes(geometry.vertices.data(), geometry.vertices.size() * sizeof(float));
@@ -176,7 +180,8 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBuildSettings& s
     const float* c = &verts[tris[t * 3 + 2] * 3];
     float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     float e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    float n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2], e0[0] * e1[1] - e0[1] * e1[0]};
+    float n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2],
+                  e0[0] * e1[1] - e0[1] * e1[0]};
     float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     if (len > 0.0f && std::fabs(n[1]) / len > minNormalY) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
   }
@@ -208,7 +213,8 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBuildSettings& s
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
     return failed("building polygons failed");
   DetailPtr dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+  if (!dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
     return failed("building the detail mesh failed");
   if (pmesh->nverts >= 0xffff) return failed("the level has too many navmesh vertices for one tile");
 

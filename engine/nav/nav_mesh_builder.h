@@ -16,7 +16,7 @@ namespace engine {
 struct NavBakeResult {
   std::vector<uint8_t> data;  // Detour tile data, ready for NavMeshData::create
   int polygons = 0;
-  std::string error;          // why nothing was baked; empty on success
+  std::string error;  // why nothing was baked; empty on success
   bool ok() const { return !data.empty(); }
 };
 

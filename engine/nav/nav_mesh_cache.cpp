@@ -31,7 +31,8 @@ uint64_t checksumOf(const uint8_t* p, size_t n) {
 std::string safeName(const std::string& name) {
   std::string out;
   for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     out.push_back(ok ? c : '_');
   }
   if (out.empty()) out = "scene";
@@ -46,19 +47,21 @@ std::filesystem::path NavMeshCache::fileFor(const std::string& sceneName, uint64
 }
 
 std::optional<std::vector<uint8_t>> NavMeshCache::load(const std::string& sceneName, uint64_t key,
-                                                         std::string* problem) const {
+                                                       std::string* problem) const {
   std::filesystem::path file = fileFor(sceneName, key);
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   FileHeader h{};
   std::vector<uint8_t> data;
   bool good = static_cast<bool>(in.read(reinterpret_cast<char*>(&h), sizeof(h))) &&
-              std::memcmp(h.magic, kMagic, sizeof(kMagic)) == 0 && h.version == kFileVersion && h.key == key &&
-              h.size > 0 && h.size < (1ull << 31);
+              std::memcmp(h.magic, kMagic, sizeof(kMagic)) == 0 && h.version == kFileVersion &&
+              h.key == key && h.size > 0 && h.size < (1ull << 31);
   if (good) {
     data.resize(static_cast<size_t>(h.size));
-    good = static_cast<bool>(in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(h.size))) &&
-           in.peek() == std::ifstream::traits_type::eof() && checksumOf(data.data(), data.size()) == h.checksum;
+    good = static_cast<bool>(
+               in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(h.size))) &&
+           in.peek() == std::ifstream::traits_type::eof() &&
+           checksumOf(data.data(), data.size()) == h.checksum;
   }
   if (!good) {
     if (problem) *problem = fmt::format("Navmesh cache file '{}' is damaged; baking again", file.string());

@@ -80,7 +80,8 @@ bool NavMeshData::calculatePath(const Vector3& from, const Vector3& to, int area
   const float end[3] = {to.x, to.y, to.z};
   dtPolyRef startRef = 0, endRef = 0;
   float startPt[3], endPt[3];
-  if (dtStatusFailed(query_->findNearestPoly(start, kEndpointExtents, &filter, &startRef, startPt)) || !startRef)
+  if (dtStatusFailed(query_->findNearestPoly(start, kEndpointExtents, &filter, &startRef, startPt)) ||
+      !startRef)
     return false;
   if (dtStatusFailed(query_->findNearestPoly(end, kEndpointExtents, &filter, &endRef, endPt)) || !endRef)
     return false;
@@ -108,7 +109,8 @@ std::optional<NavMeshHit> NavMeshData::samplePosition(const Vector3& point, floa
   const float extents[3] = {maxDistance, maxDistance, maxDistance};
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(query_->findNearestPoly(p, extents, &filter, &ref, nearest)) || !ref) return std::nullopt;
+  if (dtStatusFailed(query_->findNearestPoly(p, extents, &filter, &ref, nearest)) || !ref)
+    return std::nullopt;
   NavMeshHit hit;
   hit.position = {nearest[0], nearest[1], nearest[2]};
   hit.distance = Vector3::distance(point, hit.position);

@@ -19,9 +19,9 @@ namespace engine {
 
 // A point found on the mesh.
 struct NavMeshHit {
-  Vector3 position;   // on the mesh surface
-  float distance = 0; // from the query point, metres
-  int mask = 0;       // area bit of the polygon found
+  Vector3 position;    // on the mesh surface
+  float distance = 0;  // from the query point, metres
+  int mask = 0;        // area bit of the polygon found
 };
 
 class NavMeshData {

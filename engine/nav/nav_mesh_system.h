@@ -27,7 +27,7 @@ class NavMeshAgent;
 class NavMeshData;
 
 enum class NavBakeMode {
-  Auto,        // background in the windowed game, synchronous headless
+  Auto,  // background in the windowed game, synchronous headless
   Background,
   Synchronous,
 };
@@ -47,10 +47,10 @@ enum class NavBakeSource { None, Baked, MemoryCache, DiskCache };
 struct NavBakeStats {
   NavBakeSource source = NavBakeSource::None;
   uint64_t key = 0;
-  int triangles = 0;      // input triangles
-  int polygons = 0;       // navmesh polygons
-  double seconds = 0.0;   // time the bake (or cache read) took
-  std::string error;      // why there is no mesh, when there is none
+  int triangles = 0;     // input triangles
+  int polygons = 0;      // navmesh polygons
+  double seconds = 0.0;  // time the bake (or cache read) took
+  std::string error;     // why there is no mesh, when there is none
 };
 
 class NavMeshSystem final : public EngineSystem {

@@ -16,10 +16,10 @@ namespace engine {
 // Limits of one request, with the defaults a game wants from a small JSON service.
 struct WebRequestDef {
   std::string url;
-  float timeoutSeconds = 10.0f;          // whole transfer, connection included; 0: no limit
-  long maxRedirects = 3;                 // followed over http and https only
-  size_t maxBodyBytes = 64 * 1024;       // a longer answer fails instead of filling memory
-  std::string caFile;                    // trust only this PEM bundle (tests); empty: the system's
+  float timeoutSeconds = 10.0f;     // whole transfer, connection included; 0: no limit
+  long maxRedirects = 3;            // followed over http and https only
+  size_t maxBodyBytes = 64 * 1024;  // a longer answer fails instead of filling memory
+  std::string caFile;               // trust only this PEM bundle (tests); empty: the system's
 };
 
 class WebRequest {

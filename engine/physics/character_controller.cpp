@@ -73,8 +73,9 @@ struct CapsuleSweep final : btCollisionWorld::ConvexResultCallback {
                     : -1;
     Collider* c = resolveCollider(r.m_hitCollisionObject, index);
     if (!filter.acceptCollider(c)) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Surfaces the capsule is moving away from (or along) never stop it.
     if (n.dot(direction) >= -1e-4f) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
@@ -154,7 +155,7 @@ class Mover {
 
   struct SweepResult {
     bool hit = false;
-    float travel = 0;  // how far the capsule may go, keeping its skin
+    float travel = 0;    // how far the capsule may go, keeping its skin
     float gapError = 0;  // travel before clamping: negative when already closer than the skin
     Vector3 normal{};
     Vector3 point{};
@@ -240,7 +241,8 @@ class Mover {
   }
 
   // Moves straight up or down; returns how far it went and whether something stopped it.
-  float vertical(Vector3& pos, float amount, HitList& hits, CollisionFlags& flags, SweepResult* out = nullptr) const {
+  float vertical(Vector3& pos, float amount, HitList& hits, CollisionFlags& flags,
+                 SweepResult* out = nullptr) const {
     if (std::fabs(amount) < kTiny) return 0.0f;
     Vector3 dir = amount > 0 ? Vector3::up() : Vector3::down();
     float length = std::fabs(amount);
@@ -300,7 +302,8 @@ class Mover {
 
   // The downward part of a move: falls by `fall`, and on the ground snaps down at most `snap`
   // more onto walkable ground. Moving into a steep slope slides down along it.
-  void down(Vector3& pos, float fall, float snap, HitList& hits, CollisionFlags& flags, bool* landedWalkable) const {
+  void down(Vector3& pos, float fall, float snap, HitList& hits, CollisionFlags& flags,
+            bool* landedWalkable) const {
     float total = fall + snap;
     if (landedWalkable) *landedWalkable = false;
     if (total < kTiny) return;
@@ -380,7 +383,8 @@ void CharacterController::onDisable() {
 
 CollisionFlags CharacterController::move(const Vector3& delta) {
   if (!isRegistered() || !world_) {
-    Log::warning("'{}': CharacterController.move called on an inactive or disabled controller", gameObject().name());
+    Log::warning("'{}': CharacterController.move called on an inactive or disabled controller",
+                 gameObject().name());
     return CollisionFlags::None;
   }
   PhysicsWorld::Impl& world = world_->impl();
@@ -392,7 +396,8 @@ CollisionFlags CharacterController::move(const Vector3& delta) {
 
   float dt = Time::deltaTime();
   if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) {
-    Log::warning("'{}': CharacterController.move got a move that is not a number; ignored", gameObject().name());
+    Log::warning("'{}': CharacterController.move got a move that is not a number; ignored",
+                 gameObject().name());
     return collisionFlags_;
   }
   if (delta.magnitude() < minMoveDistance) {

@@ -31,10 +31,10 @@ class CharacterController : public Collider {
   ~CharacterController() override;
 
   float radius = 0.5f;
-  float height = 2.0f;           // total, caps included
-  float stepOffset = 0.3f;       // highest ledge it walks up, metres
-  float slopeLimit = 45.0f;      // steepest walkable slope, degrees
-  float skinWidth = 0.08f;       // air kept between the capsule and what it touches
+  float height = 2.0f;             // total, caps included
+  float stepOffset = 0.3f;         // highest ledge it walks up, metres
+  float slopeLimit = 45.0f;        // steepest walkable slope, degrees
+  float skinWidth = 0.08f;         // air kept between the capsule and what it touches
   float minMoveDistance = 0.001f;  // shorter moves are skipped (no jitter from tiny inputs)
 
   // Moves the capsule by `delta` (world metres) and returns what it touched. On a disabled or

@@ -20,8 +20,9 @@ void CharacterJoint::onEnable() {
     return;
   }
   if (!getComponent<Rigidbody>())
-    Log::warning("'{}': a CharacterJoint needs a Rigidbody on the same object; it holds nothing until one is added",
-                 gameObject().name());
+    Log::warning(
+        "'{}': a CharacterJoint needs a Rigidbody on the same object; it holds nothing until one is added",
+        gameObject().name());
   world->impl().addJoint(*this);
 }
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/fwd.h"
 

@@ -12,8 +12,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/fwd.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/fwd.h"
 
 #include <cstdint>
 

@@ -17,7 +17,9 @@ Transform* Collision::transform() const {
   return go ? &go->transform() : nullptr;
 }
 
-Rigidbody* ControllerColliderHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* ControllerColliderHit::rigidbody() const {
+  return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 GameObject* ControllerColliderHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 

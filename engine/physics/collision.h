@@ -23,10 +23,10 @@ struct ContactPoint {
 };
 
 struct Collision {
-  Collider* collider = nullptr;    // the other collider
-  Rigidbody* rigidbody = nullptr;  // the other collider's body, or nullptr for scenery
-  Vector3 relativeVelocity{};      // other's velocity minus this one's, at the end of the step
-  Vector3 impulse{};               // total impulse the solver applied to resolve the contact
+  Collider* collider = nullptr;        // the other collider
+  Rigidbody* rigidbody = nullptr;      // the other collider's body, or nullptr for scenery
+  Vector3 relativeVelocity{};          // other's velocity minus this one's, at the end of the step
+  Vector3 impulse{};                   // total impulse the solver applied to resolve the contact
   std::vector<ContactPoint> contacts;  // empty on exit
 
   // The other collider's object, or the other body's object when it has one (as a shot or a

@@ -13,11 +13,11 @@ class Transform;
 
 struct ControllerColliderHit {
   CharacterController* controller = nullptr;
-  Collider* collider = nullptr;    // what was touched
-  Vector3 point{};                 // world contact point on the touched surface
-  Vector3 normal{};                // surface normal at the contact, towards the capsule
-  Vector3 moveDirection{};         // unit direction of the part of the move that touched it
-  float moveLength = 0.0f;         // how far the capsule went in that part before touching
+  Collider* collider = nullptr;  // what was touched
+  Vector3 point{};               // world contact point on the touched surface
+  Vector3 normal{};              // surface normal at the contact, towards the capsule
+  Vector3 moveDirection{};       // unit direction of the part of the move that touched it
+  float moveLength = 0.0f;       // how far the capsule went in that part before touching
 
   Rigidbody* rigidbody() const;    // the touched collider's body, or nullptr
   GameObject* gameObject() const;  // the touched collider's object

@@ -34,10 +34,10 @@ class Physics {
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Every hit along the ray, nearest first, one per collider.
-  static std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction,
-                                            float maxDistance = kInfinity,
-                                            int layerMask = kDefaultRaycastLayers,
-                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static std::vector<RaycastHit> raycastAll(
+      const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+      int layerMask = kDefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // First hit on the segment from start to end.
   static bool linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
                        int layerMask = kDefaultRaycastLayers,
@@ -48,9 +48,9 @@ class Physics {
                          float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Every collider touching or inside the sphere (each collider once, in no set order).
-  static std::vector<Collider*> overlapSphere(const Vector3& center, float radius,
-                                              int layerMask = kAllLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static std::vector<Collider*> overlapSphere(
+      const Vector3& center, float radius, int layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Whether any collider touches the sphere.
   static bool checkSphere(const Vector3& center, float radius, int layerMask = kDefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

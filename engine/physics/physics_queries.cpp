@@ -32,9 +32,12 @@ bool usable(const Vector3& origin, float directionLength, float maxDistance) {
 
 bool hitTriggersFor(const PhysicsWorld& w, QueryTriggerInteraction q) {
   switch (q) {
-    case QueryTriggerInteraction::Ignore: return false;
-    case QueryTriggerInteraction::Collide: return true;
-    case QueryTriggerInteraction::UseGlobal: break;
+    case QueryTriggerInteraction::Ignore:
+      return false;
+    case QueryTriggerInteraction::Collide:
+      return true;
+    case QueryTriggerInteraction::UseGlobal:
+      break;
   }
   return w.queriesHitTriggers();
 }
@@ -198,8 +201,9 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     Collider* c = resolveCollider(r.m_collisionObject, childIndexOf(r.m_collisionObject, r.m_localShapeInfo));
     if (r.m_hitFraction <= 0 || !filter.acceptCollider(c)) return m_closestHitFraction;
     m_collisionObject = r.m_collisionObject;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // One hit per collider: a mesh reports every triangle it crosses; keep the nearest.
     for (Hit& h : hits)
       if (h.collider == c) {
@@ -223,10 +227,12 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     return filter.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    Collider* c = resolveCollider(r.m_hitCollisionObject, childIndexOf(r.m_hitCollisionObject, r.m_localShapeInfo));
+    Collider* c =
+        resolveCollider(r.m_hitCollisionObject, childIndexOf(r.m_hitCollisionObject, r.m_localShapeInfo));
     if (!filter.acceptCollider(c)) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // A shape the sphere already overlaps at the start is not a hit (it would be at distance 0
     // with a meaningless normal), nor is a surface the sweep is leaving.
     if (r.m_hitFraction <= 0.0f || n.dot(direction) >= 0.0f) return m_closestHitFraction;
@@ -348,8 +354,8 @@ struct SphereContactTest final : btBroadphaseAabbCallback {
 
 }  // namespace
 
-bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
   Impl& w = *impl_;
   w.syncIfDirty();
   float len = direction.magnitude();
@@ -365,12 +371,15 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
   RayWalk<ClosestRay> walk(cb, from, to, true);
   w.broadphase.rayTest(from, to, walk);
   if (!cb.collider) return false;
-  if (hit) fillHit(*hit, cb.collider, from.lerp(to, cb.m_closestHitFraction), cb.normal, cb.m_closestHitFraction * distance);
+  if (hit)
+    fillHit(*hit, cb.collider, from.lerp(to, cb.m_closestHitFraction), cb.normal,
+            cb.m_closestHitFraction * distance);
   return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;
   Impl& w = *impl_;
   w.syncIfDirty();
@@ -386,10 +395,12 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Ve
   cb.filter.hitTriggers = hitTriggersFor(*this, triggers);
   RayWalk<AllRays> walk(cb, from, to, false);
   w.broadphase.rayTest(from, to, walk);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
+  std::sort(cb.hits.begin(), cb.hits.end(),
+            [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
   out.resize(cb.hits.size());
   for (size_t i = 0; i < cb.hits.size(); ++i)
-    fillHit(out[i], cb.hits[i].collider, from.lerp(to, cb.hits[i].fraction), cb.hits[i].normal, cb.hits[i].fraction * distance);
+    fillHit(out[i], cb.hits[i].collider, from.lerp(to, cb.hits[i].fraction), cb.hits[i].normal,
+            cb.hits[i].fraction * distance);
   return out;
 }
 
@@ -433,7 +444,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
   return out;
 }
 
-bool PhysicsWorld::checkSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::checkSphere(const Vector3& center, float radius, int layerMask,
+                               QueryTriggerInteraction triggers) {
   Impl& w = *impl_;
   w.syncIfDirty();
   if (!(radius > 0.0f) || !std::isfinite(radius) || !finite(center)) return false;
@@ -477,8 +489,9 @@ bool Physics::raycast(const Vector3& origin, const Vector3& direction, float max
   return w && w->raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
   PhysicsWorld* w = world();
   return w ? w->raycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }
@@ -502,7 +515,8 @@ std::vector<Collider*> Physics::overlapSphere(const Vector3& center, float radiu
   return w ? w->overlapSphere(center, radius, layerMask, triggers) : std::vector<Collider*>{};
 }
 
-bool Physics::checkSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::checkSphere(const Vector3& center, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
   PhysicsWorld* w = world();
   return w && w->checkSphere(center, radius, layerMask, triggers);
 }

@@ -40,8 +40,8 @@ class PhysicsWorld final : public EngineSystem {
   // Queries (the Physics facade forwards here). See physics.h for the rules.
   bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                int layerMask, QueryTriggerInteraction triggers);
-  std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction,
-                                     float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+  std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                     int layerMask, QueryTriggerInteraction triggers);
   bool sphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                   float maxDistance, int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> overlapSphere(const Vector3& center, float radius, int layerMask,

@@ -26,7 +26,8 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::onEnable() {
   PhysicsWorld* world = PhysicsWorld::of(Engine::current());
   if (!world) {
-    Log::warning("'{}': a Rigidbody needs physics; call installPhysics() on the engine first", gameObject().name());
+    Log::warning("'{}': a Rigidbody needs physics; call installPhysics() on the engine first",
+                 gameObject().name());
     return;
   }
   world->impl().addBody(*this);
@@ -37,8 +38,10 @@ void Rigidbody::onDisable() {
 }
 
 void Rigidbody::setFreezeRotation(bool freeze) {
-  if (freeze) constraints |= RigidbodyConstraints::kFreezeRotation;
-  else constraints &= ~RigidbodyConstraints::kFreezeRotation;
+  if (freeze)
+    constraints |= RigidbodyConstraints::kFreezeRotation;
+  else
+    constraints &= ~RigidbodyConstraints::kFreezeRotation;
 }
 
 Vector3 Rigidbody::velocity() const {
@@ -91,18 +94,28 @@ void Rigidbody::wakeUp() {
 
 void Rigidbody::addForce(const Vector3& force, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pending_.force += force; break;
-    case ForceMode::Acceleration: pending_.accelerations += force; break;
-    case ForceMode::Impulse: pending_.impulse += force; break;
-    case ForceMode::VelocityChange: pending_.velocityChange += force; break;
+    case ForceMode::Force:
+      pending_.force += force;
+      break;
+    case ForceMode::Acceleration:
+      pending_.accelerations += force;
+      break;
+    case ForceMode::Impulse:
+      pending_.impulse += force;
+      break;
+    case ForceMode::VelocityChange:
+      pending_.velocityChange += force;
+      break;
   }
   pending_.any = true;
 }
 
 void Rigidbody::addTorque(const Vector3& torque, ForceMode mode) {
   // Torques are taken as given for every mode but the split between over-the-step and at-once.
-  if (mode == ForceMode::Force || mode == ForceMode::Acceleration) pending_.torque += torque;
-  else pending_.angularImpulse += torque;
+  if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+    pending_.torque += torque;
+  else
+    pending_.angularImpulse += torque;
   pending_.any = true;
 }
 
@@ -110,8 +123,10 @@ void Rigidbody::addForceAtPosition(const Vector3& force, const Vector3& position
   addForce(force, mode);
   Vector3 arm = position - worldCenterOfMass();
   Vector3 torque = Vector3::cross(arm, force);
-  if (mode == ForceMode::Force || mode == ForceMode::Acceleration) pending_.torque += torque;
-  else pending_.angularImpulse += torque;
+  if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+    pending_.torque += torque;
+  else
+    pending_.angularImpulse += torque;
 }
 
 void Rigidbody::addExplosionForce(float force, const Vector3& explosionPosition, float explosionRadius,

@@ -46,9 +46,9 @@ class Rigidbody : public Component {
  public:
   ~Rigidbody() override;
 
-  float mass = 1.0f;         // kilograms (> 0)
-  float drag = 0.0f;         // linear drag per second (0 none)
-  float angularDrag = 0.05f; // angular drag per second
+  float mass = 1.0f;          // kilograms (> 0)
+  float drag = 0.0f;          // linear drag per second (0 none)
+  float angularDrag = 0.05f;  // angular drag per second
   bool useGravity = true;
   bool isKinematic = false;
   int constraints = RigidbodyConstraints::kNone;

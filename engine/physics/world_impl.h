@@ -62,10 +62,10 @@ struct BodyProxy;
 struct ColliderProxy {
   Collider* collider = nullptr;
   ObjectHandle handle;
-  size_t index = 0;               // position in Impl::colliders
-  BodyProxy* body = nullptr;      // compound owner, when a child shape of a body
-  int childIndex = -1;            // index in the compound
-  Rigidbody* follows = nullptr;   // body an own-object collider moves with (triggers)
+  size_t index = 0;              // position in Impl::colliders
+  BodyProxy* body = nullptr;     // compound owner, when a child shape of a body
+  int childIndex = -1;           // index in the compound
+  Rigidbody* follows = nullptr;  // body an own-object collider moves with (triggers)
   bool character = false;
   bool trigger = false;
   bool staticMesh = false;
@@ -155,7 +155,8 @@ inline bool pairKeyLess(const PairKey& x, const PairKey& y) {
 struct PairKeyHash {
   size_t operator()(const PairKey& k) const noexcept {
     uint64_t x = (static_cast<uint64_t>(k.a.index) << 32 | k.b.index) * 0x9e3779b97f4a7c15ull;
-    x ^= (static_cast<uint64_t>(k.a.generation) << 32 | k.b.generation) + 0x7f4a7c159e3779b9ull + (x << 6) + (x >> 2);
+    x ^= (static_cast<uint64_t>(k.a.generation) << 32 | k.b.generation) + 0x7f4a7c159e3779b9ull + (x << 6) +
+         (x >> 2);
     x ^= x >> 29;
     return static_cast<size_t>(x);
   }
@@ -234,8 +235,8 @@ struct PendingEvent {
   enum class Type { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } type;
   ObjectHandle a;
   ObjectHandle b;
-  Vector3 relativeVelocity{};  // b's velocity minus a's
-  Vector3 impulse{};           // on a
+  Vector3 relativeVelocity{};          // b's velocity minus a's
+  Vector3 impulse{};                   // on a
   std::vector<ContactPoint> contacts;  // as seen from a (normals towards a)
 };
 
@@ -243,7 +244,7 @@ struct PendingEvent {
 struct QueryFilter {
   int layerMask = ~0;
   bool hitTriggers = true;
-  bool solidOnly = false;              // capsule sweeps: never triggers
+  bool solidOnly = false;  // capsule sweeps: never triggers
   const btCollisionObject* ignore = nullptr;
   const Transform* ignoreHierarchy = nullptr;  // capsule sweeps skip their own object tree
 
@@ -288,8 +289,8 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::BodyProxy*> writeBackOrder;  // dynamic bodies, parents first
   bool writeBackOrderDirty = true;
 
-  std::vector<physics_detail::PairKey> pairs;      // touching after the last step, sorted
-  std::vector<physics_detail::PairKey> newPairs;   // scratch
+  std::vector<physics_detail::PairKey> pairs;     // touching after the last step, sorted
+  std::vector<physics_detail::PairKey> newPairs;  // scratch
   std::vector<physics_detail::PendingEvent> events;
   physics_detail::ContactScratch contactScratch;
 

@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -23,8 +23,8 @@ namespace {
 struct LanguageInfo {
   SystemLanguage language;
   std::string_view name;
-  std::string_view code;       // what systemLanguageCode gives
-  std::string_view isoCodes;   // locale language codes that mean it, space-separated
+  std::string_view code;      // what systemLanguageCode gives
+  std::string_view isoCodes;  // locale language codes that mean it, space-separated
 };
 
 constexpr std::array<LanguageInfo, 44> kLanguages = {{
@@ -136,16 +136,16 @@ void readGameConfig(AppData& d) {
   }
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    Log::warning("Application: {} is not a JSON object; using the built-in identifier {}",
-                 path.string(), d.identifier);
+    Log::warning("Application: {} is not a JSON object; using the built-in identifier {}", path.string(),
+                 d.identifier);
     return;
   }
   auto read = [&](const char* key, std::string& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
     if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-      Log::warning("Application: {}: \"{}\" must be a non-empty string; using \"{}\"",
-                   path.string(), key, out);
+      Log::warning("Application: {}: \"{}\" must be a non-empty string; using \"{}\"", path.string(), key,
+                   out);
       return;
     }
     out = it->get<std::string>();
@@ -165,8 +165,7 @@ void reapLaunchers(AppData& d) {
 // Link text for a log line: printable ASCII only, and not endless.
 std::string printable(std::string_view url) {
   std::string out;
-  for (char c : url.substr(0, 200))
-    out += (c >= 0x20 && c < 0x7f) ? c : '?';
+  for (char c : url.substr(0, 200)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
   if (url.size() > 200) out += "...";
   return out;
 }
@@ -259,8 +258,7 @@ bool isOpenableUrl(std::string_view url, std::string* reason) {
   if (schemeLength == 0) return refuse("only http and https links open");
   std::string_view rest = url.substr(schemeLength);
   std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-  if (host.empty() || host.front() == '@' || host.back() == '@')
-    return refuse("the link names no host");
+  if (host.empty() || host.front() == '@' || host.back() == '@') return refuse("the link names no host");
   return true;
 }
 

@@ -22,11 +22,50 @@ enum class RuntimePlatform { Desktop, Android, IPhone };
 // which one (zh_CN/zh_SG Simplified, zh_TW/zh_HK/zh_MO Traditional); Croatian, Serbian and
 // Bosnian report SerboCroatian.
 enum class SystemLanguage {
-  Unknown, Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, ChineseSimplified,
-  ChineseTraditional, Czech, Danish, Dutch, English, Estonian, Faroese, Finnish, French, German,
-  Greek, Hebrew, Hindi, Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean, Latvian,
-  Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian,
-  Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese,
+  Unknown,
+  Afrikaans,
+  Arabic,
+  Basque,
+  Belarusian,
+  Bulgarian,
+  Catalan,
+  Chinese,
+  ChineseSimplified,
+  ChineseTraditional,
+  Czech,
+  Danish,
+  Dutch,
+  English,
+  Estonian,
+  Faroese,
+  Finnish,
+  French,
+  German,
+  Greek,
+  Hebrew,
+  Hindi,
+  Hungarian,
+  Icelandic,
+  Indonesian,
+  Italian,
+  Japanese,
+  Korean,
+  Latvian,
+  Lithuanian,
+  Norwegian,
+  Polish,
+  Portuguese,
+  Romanian,
+  Russian,
+  SerboCroatian,
+  Slovak,
+  Slovenian,
+  Spanish,
+  Swedish,
+  Thai,
+  Turkish,
+  Ukrainian,
+  Vietnamese,
 };
 
 // "German", "Chinese Simplified", "Serbo-Croatian", "Unknown".
@@ -73,8 +112,8 @@ class Application {
   static RuntimePlatform platform();
   static bool isMobilePlatform();  // Android or IPhone
   static SystemLanguage systemLanguage();
-  static std::string systemLanguageCode();  // from the locale: "de", "hr", "zh"; "" unknown
-  static const std::string& systemLocale(); // as read: "de_DE.UTF-8"
+  static std::string systemLanguageCode();   // from the locale: "de", "hr", "zh"; "" unknown
+  static const std::string& systemLocale();  // as read: "de_DE.UTF-8"
 
   // Asks the system browser to open `url` (http and https only, started with xdg-open without a
   // shell). Returns false, with a warning, for a refused link or a failed start. Headless runs

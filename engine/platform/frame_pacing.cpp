@@ -15,8 +15,7 @@ double FramePacing::frameBudget(const FramePacingSettings& s) {
 }
 
 FramePacingSettings FramePacing::current(bool headless) {
-  return {Quality::vSyncCount(), Application::targetFrameRate(), Application::isMobilePlatform(),
-          headless};
+  return {Quality::vSyncCount(), Application::targetFrameRate(), Application::isMobilePlatform(), headless};
 }
 
 double FramePacing::waitSeconds(double now, const FramePacingSettings& settings) {

@@ -11,9 +11,9 @@
 namespace engine {
 
 struct FramePacingSettings {
-  int vSyncCount = 1;         // Quality::vSyncCount()
-  int targetFrameRate = -1;   // Application::targetFrameRate(); -1 the platform default
-  bool mobile = false;        // the phone default for -1 is 30 frames per second
+  int vSyncCount = 1;        // Quality::vSyncCount()
+  int targetFrameRate = -1;  // Application::targetFrameRate(); -1 the platform default
+  bool mobile = false;       // the phone default for -1 is 30 frames per second
   bool headless = false;
 };
 

@@ -81,8 +81,8 @@ const QualityLevel& Quality::level(int index) {
 void Quality::setQualityLevel(int index, bool applyExpensiveChanges) {
   QualityData& d = data();
   if (index < 0 || index >= levelCount()) {
-    Log::warning("Quality.setQualityLevel: there is no quality level {} (0..{}); staying at \"{}\"",
-                 index, levelCount() - 1, current().name);
+    Log::warning("Quality.setQualityLevel: there is no quality level {} (0..{}); staying at \"{}\"", index,
+                 levelCount() - 1, current().name);
     return;
   }
   int previous = d.current;
@@ -115,8 +115,7 @@ int Quality::vSyncCount() { return data().vSyncCount; }
 void Quality::setVSyncCount(int count) {
   QualityData& d = data();
   if (count < 0 || count > 4) {
-    Log::warning("Quality.setVSyncCount: {} is outside 0..4; using {}", count,
-                 std::clamp(count, 0, 4));
+    Log::warning("Quality.setVSyncCount: {} is outside 0..4; using {}", count, std::clamp(count, 0, 4));
     count = std::clamp(count, 0, 4);
   }
   if (count == d.vSyncCount) return;

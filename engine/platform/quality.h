@@ -18,11 +18,11 @@ enum class ShadowQuality { Disable, HardOnly, All };
 
 struct QualityLevel {
   std::string name;
-  int pixelLightCount = 1;      // per-pixel lights per object; the rest are per vertex
+  int pixelLightCount = 1;  // per-pixel lights per object; the rest are per vertex
   ShadowQuality shadows = ShadowQuality::HardOnly;
-  float shadowDistance = 40.0f; // metres from the camera
-  float lodBias = 1.0f;         // > 1 keeps detailed meshes farther away
-  int textureMipOffset = 0;     // 1 = textures at half resolution
+  float shadowDistance = 40.0f;  // metres from the camera
+  float lodBias = 1.0f;          // > 1 keeps detailed meshes farther away
+  int textureMipOffset = 0;      // 1 = textures at half resolution
   bool anisotropicFiltering = true;
   bool softParticles = false;
   // Expensive settings.
@@ -34,7 +34,7 @@ struct QualityChange {
   enum class What { Level, ExpensiveApplied, VSync };
   What what = What::Level;
   int previousLevel = 0;
-  int level = 0;                       // the level in use after the change
+  int level = 0;  // the level in use after the change
   bool expensiveChangesApplied = false;
   int vSyncCount = 0;
 };
@@ -53,8 +53,8 @@ class Quality {
 
   static int levelCount();
   static std::vector<std::string> names();
-  static int qualityLevel();                // index of the level in use
-  static const QualityLevel& current();     // its settings
+  static int qualityLevel();             // index of the level in use
+  static const QualityLevel& current();  // its settings
   // Settings of level `index`; an index out of range logs a warning and gives the current level.
   static const QualityLevel& level(int index);
   // An index out of range logs a warning and changes nothing.

@@ -19,8 +19,8 @@ HeadlessScreenBackend::HeadlessScreenBackend(int width, int height, std::vector<
     : width_(width), height_(height), modes_(std::move(modes)) {}
 
 std::vector<Resolution> HeadlessScreenBackend::defaultModes() {
-  return {{640, 480, 60},   {800, 600, 60},   {1024, 768, 60},  {1280, 720, 60},
-          {1366, 768, 60},  {1600, 900, 60},  {1920, 1080, 60}, {2560, 1440, 60}};
+  return {{640, 480, 60},  {800, 600, 60},  {1024, 768, 60},  {1280, 720, 60},
+          {1366, 768, 60}, {1600, 900, 60}, {1920, 1080, 60}, {2560, 1440, 60}};
 }
 
 Resolution HeadlessScreenBackend::currentResolution() const {
@@ -53,8 +53,8 @@ void Screen::setFullScreen(bool fullScreen) { backend().setFullScreen(fullScreen
 
 void Screen::setResolution(int width, int height, bool fullScreen) {
   if (width <= 0 || height <= 0) {
-    Log::warning("Screen.setResolution: {}x{} is not a size; the resolution stays {}x{}", width,
-                 height, Screen::width(), Screen::height());
+    Log::warning("Screen.setResolution: {}x{} is not a size; the resolution stays {}x{}", width, height,
+                 Screen::width(), Screen::height());
     return;
   }
   backend().setResolution(width, height, fullScreen);

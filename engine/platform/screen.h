@@ -37,8 +37,7 @@ class ScreenBackend {
 // Keeps everything in memory: headless runs and tests.
 class HeadlessScreenBackend : public ScreenBackend {
  public:
-  HeadlessScreenBackend(int width = 1280, int height = 720,
-                        std::vector<Resolution> modes = defaultModes());
+  HeadlessScreenBackend(int width = 1280, int height = 720, std::vector<Resolution> modes = defaultModes());
   static std::vector<Resolution> defaultModes();
 
   int width() const override { return width_; }

@@ -33,8 +33,8 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = std::max(1, config.width);
   int h = std::max(1, config.height);
-  SDL_Window* sdl = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, w, h, flags);
+  SDL_Window* sdl =
+      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!sdl) {
     Log::error("Could not open a {}x{} window: {}", w, h, SDL_GetError());
     return nullptr;

@@ -27,9 +27,9 @@ struct WindowConfig {
   int height = 720;
   bool fullscreen = false;  // desktop-resolution full screen
   bool resizable = true;
-  bool hidden = false;      // no visible window (render tests); the GL context works as usual
+  bool hidden = false;  // no visible window (render tests); the GL context works as usual
   bool vsync = true;
-  int msaaSamples = 0;      // default framebuffer samples; the renderer does its own MSAA
+  int msaaSamples = 0;  // default framebuffer samples; the renderer does its own MSAA
 };
 
 struct DisplayMode {

@@ -66,9 +66,15 @@ Matrix4 Camera::viewMatrix() const {
   // Rows are the camera axes (world -> camera space, still left-handed, looking down +Z);
   // the third row is negated so the camera looks down -Z as OpenGL expects.
   glm::mat4 m(1.0f);
-  m[0][0] = r.x; m[1][0] = r.y; m[2][0] = r.z;
-  m[0][1] = u.x; m[1][1] = u.y; m[2][1] = u.z;
-  m[0][2] = -f.x; m[1][2] = -f.y; m[2][2] = -f.z;
+  m[0][0] = r.x;
+  m[1][0] = r.y;
+  m[2][0] = r.z;
+  m[0][1] = u.x;
+  m[1][1] = u.y;
+  m[2][1] = u.z;
+  m[0][2] = -f.x;
+  m[1][2] = -f.y;
+  m[2][2] = -f.z;
   m[3][0] = -Vector3::dot(r, p);
   m[3][1] = -Vector3::dot(u, p);
   m[3][2] = Vector3::dot(f, p);

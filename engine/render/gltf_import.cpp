@@ -35,10 +35,17 @@ bool readElement(const tinygltf::Model& m, const tinygltf::Accessor& a, size_t i
     }
     const unsigned char* q = p + c * compSize;
     switch (a.componentType) {
-      case TINYGLTF_COMPONENT_TYPE_FLOAT: out[c] = *reinterpret_cast<const float*>(q); break;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[c] = *q / 255.0f; break;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: out[c] = *reinterpret_cast<const uint16_t*>(q) / 65535.0f; break;
-      default: return false;
+      case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        out[c] = *reinterpret_cast<const float*>(q);
+        break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        out[c] = *q / 255.0f;
+        break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        out[c] = *reinterpret_cast<const uint16_t*>(q) / 65535.0f;
+        break;
+      default:
+        return false;
     }
   }
   return true;
@@ -55,10 +62,17 @@ bool readIndex(const tinygltf::Model& m, const tinygltf::Accessor& a, size_t i, 
   if (size <= 0 || offset + static_cast<size_t>(size) > buf.size()) return false;
   const unsigned char* p = buf.data() + offset;
   switch (a.componentType) {
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out = *p; return true;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: out = *reinterpret_cast<const uint16_t*>(p); return true;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: out = *reinterpret_cast<const uint32_t*>(p); return true;
-    default: return false;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+      out = *p;
+      return true;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+      out = *reinterpret_cast<const uint16_t*>(p);
+      return true;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+      out = *reinterpret_cast<const uint32_t*>(p);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -99,12 +113,14 @@ std::shared_ptr<Mesh> importGltf(const std::filesystem::path& file) {
     for (const auto& prim : mesh.primitives) {
       if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
       auto pos = prim.attributes.find("POSITION");
-      if (pos == prim.attributes.end() || pos->second < 0 || pos->second >= static_cast<int>(model.accessors.size()))
+      if (pos == prim.attributes.end() || pos->second < 0 ||
+          pos->second >= static_cast<int>(model.accessors.size()))
         continue;
       const auto& pa = model.accessors[pos->second];
       auto accessorOf = [&](const char* name) -> const tinygltf::Accessor* {
         auto it = prim.attributes.find(name);
-        if (it == prim.attributes.end() || it->second < 0 || it->second >= static_cast<int>(model.accessors.size()))
+        if (it == prim.attributes.end() || it->second < 0 ||
+            it->second >= static_cast<int>(model.accessors.size()))
           return nullptr;
         const auto& a = model.accessors[it->second];
         return a.count == pa.count ? &a : nullptr;
@@ -157,7 +173,8 @@ std::shared_ptr<Mesh> importGltf(const std::filesystem::path& file) {
     if (nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size())) return;
     const auto& node = model.nodes[nodeIndex];
     glm::mat4 world = parent * nodeMatrix(node);
-    if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size())) addMesh(model.meshes[node.mesh], world);
+    if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size()))
+      addMesh(model.meshes[node.mesh], world);
     for (int child : node.children) visit(child, world);
   };
   if (!model.scenes.empty()) {

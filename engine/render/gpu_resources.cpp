@@ -61,9 +61,11 @@ bool GpuResources::bindMesh(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);
@@ -115,11 +117,12 @@ unsigned GpuResources::texture(const Texture& tex) {
   if (anisotropy_ > 1.0f && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
   if (dynamic_cast<const RenderTexture*>(&tex)) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
   } else {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, tex.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, tex.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, tex.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, tex.width(), tex.height(), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, tex.pixels().data());
     if (tex.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   }
   return s.id;

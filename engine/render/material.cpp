@@ -60,18 +60,25 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
     if (key == "mode") {
       std::string s = v.is_string() ? v.get<std::string>() : "";
       for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (s == "lit") m->mode = MaterialMode::Lit;
-      else if (s == "unlit") m->mode = MaterialMode::Unlit;
-      else if (s == "transparent") m->mode = MaterialMode::Transparent;
-      else if (s == "additive") m->mode = MaterialMode::Additive;
-      else bad("mode", "\"lit\", \"unlit\", \"transparent\" or \"additive\"");
+      if (s == "lit")
+        m->mode = MaterialMode::Lit;
+      else if (s == "unlit")
+        m->mode = MaterialMode::Unlit;
+      else if (s == "transparent")
+        m->mode = MaterialMode::Transparent;
+      else if (s == "additive")
+        m->mode = MaterialMode::Additive;
+      else
+        bad("mode", "\"lit\", \"unlit\", \"transparent\" or \"additive\"");
     } else if (key == "color") {
       if (!readColor(v, m->color)) bad("color", "[r, g, b] or [r, g, b, a] in 0..1, or \"#rrggbb\"");
     } else if (key == "emission") {
       if (!readColor(v, m->emission)) bad("emission", "[r, g, b] in 0..1 (values above 1 glow brighter)");
     } else if (key == "texture") {
-      if (v.is_string()) m->texture = Texture::loadOrChecker(v.get<std::string>());
-      else bad("texture", "a texture path such as \"textures/wall_concrete.png\"");
+      if (v.is_string())
+        m->texture = Texture::loadOrChecker(v.get<std::string>());
+      else
+        bad("texture", "a texture path such as \"textures/wall_concrete.png\"");
     } else if (key == "normalMap") {
       if (!v.is_string()) {
         bad("normalMap", "a texture path such as \"textures/wall_concrete_normal.png\"");
@@ -87,8 +94,10 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
         Log::warning("{}: /normalMap: '{}' is missing; the surface stays flat", label, path);
       }
     } else if (key == "normalStrength") {
-      if (v.is_number()) m->normalStrength = std::clamp(v.get<float>(), 0.0f, 4.0f);
-      else bad("normalStrength", "a number (1 = as painted)");
+      if (v.is_number())
+        m->normalStrength = std::clamp(v.get<float>(), 0.0f, 4.0f);
+      else
+        bad("normalStrength", "a number (1 = as painted)");
     } else if (key == "tiling") {
       if (!readVec2(v, m->tiling)) bad("tiling", "[x, y]");
     } else if (key == "offset") {
@@ -99,9 +108,12 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
         continue;
       }
       bool b = v.get<bool>();
-      if (key == "doubleSided") m->doubleSided = b;
-      else if (key == "fog") m->fog = b;
-      else m->depthWrite = b;
+      if (key == "doubleSided")
+        m->doubleSided = b;
+      else if (key == "fog")
+        m->fog = b;
+      else
+        m->depthWrite = b;
     } else if (key == "smoothness" || key == "alphaCutoff") {
       if (!v.is_number()) {
         bad(key.c_str(), "a number from 0 to 1");
@@ -117,7 +129,8 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
   return m;
 }
 
-std::shared_ptr<Material> Material::loadFile(const std::filesystem::path& file, const std::string& assetPath) {
+std::shared_ptr<Material> Material::loadFile(const std::filesystem::path& file,
+                                             const std::string& assetPath) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     Log::error("{}: cannot be read", assetPath);

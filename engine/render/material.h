@@ -31,10 +31,10 @@ class Material : public AssetBase {
  public:
   MaterialMode mode = MaterialMode::Lit;
   Color color = Color::white();
-  std::shared_ptr<Texture> texture;  // empty: plain colour
+  std::shared_ptr<Texture> texture;    // empty: plain colour
   std::shared_ptr<Texture> normalMap;  // tangent-space bumps (green = up the texture); optional
   float normalStrength = 1.0f;
-  Color emission = Color::black();   // added after lighting; alpha ignored
+  Color emission = Color::black();  // added after lighting; alpha ignored
   Vector2 tiling{1, 1};
   Vector2 offset{0, 0};
   bool doubleSided = false;

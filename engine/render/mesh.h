@@ -48,8 +48,8 @@ class Mesh : public AssetBase {
   // Adds `other` transformed by `transform` (a point mapper) with normals through `rotate`.
   template <class PointFn, class DirFn>
   void append(const Mesh& other, PointFn transform, DirFn rotate);
-  void appendQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-                  const Vector2& uvA, const Vector2& uvC, const Color& color = Color::white());
+  void appendQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector2& uvA,
+                  const Vector2& uvC, const Color& color = Color::white());
   void clear();
 
   size_t triangleCount() const { return indices_.size() / 3; }

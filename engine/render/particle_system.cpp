@@ -81,7 +81,9 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::spawn() {
-  if (static_cast<int>(particles_.size()) >= maxParticles || particleBudgetState().live >= particleBudgetState().budget) return;
+  if (static_cast<int>(particles_.size()) >= maxParticles ||
+      particleBudgetState().live >= particleBudgetState().budget)
+    return;
   Transform& t = transform();
   auto vary = [&](float v) { return v * (1.0f + variation * (random01() * 2.0f - 1.0f)); };
   Vector3 dir;
@@ -170,9 +172,14 @@ void ParticleSystem::simulate(float dt) {
 void ParticleSystem::finish() {
   stopActionDone_ = true;
   switch (stopAction) {
-    case ParticleStopAction::None: break;
-    case ParticleStopAction::Destroy: destroy(&gameObject()); break;
-    case ParticleStopAction::Disable: gameObject().setActive(false); break;
+    case ParticleStopAction::None:
+      break;
+    case ParticleStopAction::Destroy:
+      destroy(&gameObject());
+      break;
+    case ParticleStopAction::Disable:
+      gameObject().setActive(false);
+      break;
   }
 }
 
@@ -203,7 +210,8 @@ void ParticleSystem::appendGeometry(const RenderView& view, std::vector<Vertex>&
     });
   for (const Particle* p : order) {
     float life = std::clamp(p->age / p->lifetime, 0.0f, 1.0f);
-    float half = 0.5f * p->size * (sizeOverLifetimeStart + (sizeOverLifetimeEnd - sizeOverLifetimeStart) * life);
+    float half =
+        0.5f * p->size * (sizeOverLifetimeStart + (sizeOverLifetimeEnd - sizeOverLifetimeStart) * life);
     appendBillboard(p->position, view.right * half, view.up * half, Color::lerp(startColor, endColor, life),
                     verts, indices);
   }

@@ -68,10 +68,10 @@ class ParticleSystem : public Renderer {
   int randomSeed = 0;  // 0: derived from the object
 
   void play();
-  void stop();                 // emission ends; live particles finish their lives
+  void stop();  // emission ends; live particles finish their lives
   void stopAndClear();
   void clear();
-  void emit(int count);        // right now, ignoring rate and duration
+  void emit(int count);  // right now, ignoring rate and duration
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
   bool isAlive() const { return playing_ || !particles_.empty(); }

@@ -62,9 +62,12 @@ void lathe(const std::vector<ProfilePoint>& profile, int segments, std::vector<V
 std::shared_ptr<Mesh> makeCube() {
   auto m = std::make_shared<Mesh>();
   const std::array<std::pair<Vector3, Vector3>, 6> faces = {{
-      {Vector3::forward(), Vector3::up()}, {Vector3::back(), Vector3::up()},
-      {Vector3::right(), Vector3::up()},   {Vector3::left(), Vector3::up()},
-      {Vector3::up(), Vector3::forward()}, {Vector3::down(), Vector3::back()},
+      {Vector3::forward(), Vector3::up()},
+      {Vector3::back(), Vector3::up()},
+      {Vector3::right(), Vector3::up()},
+      {Vector3::left(), Vector3::up()},
+      {Vector3::up(), Vector3::forward()},
+      {Vector3::down(), Vector3::back()},
   }};
   for (auto& [n, up] : faces) Primitives::addFace(*m, n * 0.5f, n, up, 0.5f, 0.5f);
   return m;
@@ -120,8 +123,10 @@ std::shared_ptr<Mesh> makeCylinder() {
     v.push_back({{0, side, 0}, {0, side, 0}, {0.5f, 0.5f}, Color::white()});
     for (int s = 0; s <= 24; ++s) {
       float a = 2.0f * kPi * s / 24;
-      v.push_back({{0.5f * std::cos(a), side, 0.5f * std::sin(a)}, {0, side, 0},
-                   {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}, Color::white()});
+      v.push_back({{0.5f * std::cos(a), side, 0.5f * std::sin(a)},
+                   {0, side, 0},
+                   {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)},
+                   Color::white()});
     }
     for (int s = 0; s < 24; ++s) idx.insert(idx.end(), {center, center + 1 + s, center + 2 + s});
   }
@@ -150,8 +155,7 @@ void Primitives::addFace(Mesh& mesh, const Vector3& center, const Vector3& norma
   // Width runs along normal x up so that the corners a, b, c wind clockwise seen from outside.
   Vector3 t = Vector3::cross(normal, up) * halfWidth;
   Vector3 bt = up * halfHeight;
-  mesh.appendQuad(center - t - bt, center - t + bt, center + t + bt, center + t - bt, {0, 0}, uvScale,
-                  color);
+  mesh.appendQuad(center - t - bt, center - t + bt, center + t + bt, center + t - bt, {0, 0}, uvScale, color);
 }
 
 std::shared_ptr<Mesh> Primitives::get(PrimitiveType type) {
@@ -159,12 +163,24 @@ std::shared_ptr<Mesh> Primitives::get(PrimitiveType type) {
   auto& slot = cache[static_cast<int>(type)];
   if (slot) return slot;
   switch (type) {
-    case PrimitiveType::Cube: slot = makeCube(); break;
-    case PrimitiveType::Sphere: slot = makeSphere(); break;
-    case PrimitiveType::Capsule: slot = makeCapsule(); break;
-    case PrimitiveType::Cylinder: slot = makeCylinder(); break;
-    case PrimitiveType::Plane: slot = makePlane(); break;
-    case PrimitiveType::Quad: slot = makeQuad(); break;
+    case PrimitiveType::Cube:
+      slot = makeCube();
+      break;
+    case PrimitiveType::Sphere:
+      slot = makeSphere();
+      break;
+    case PrimitiveType::Capsule:
+      slot = makeCapsule();
+      break;
+    case PrimitiveType::Cylinder:
+      slot = makeCylinder();
+      break;
+    case PrimitiveType::Plane:
+      slot = makePlane();
+      break;
+    case PrimitiveType::Quad:
+      slot = makeQuad();
+      break;
   }
   return slot;
 }

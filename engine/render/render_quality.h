@@ -6,12 +6,12 @@
 namespace engine {
 
 struct RenderQuality {
-  float renderScale = 1.0f;   // 0.25..1 of the window's pixels; the image is scaled up to fit
-  int msaaSamples = 4;        // 0, 2, 4 or 8 (clamped to what the driver offers)
-  int particleBudget = 4000;  // live particles over all systems
-  int maxLightsPerDraw = 8;   // 1..8
-  float anisotropy = 4.0f;    // texture filtering; 1 = off
-  bool postProcessing = true; // tone mapping curve and vignette (off: plain gamma)
+  float renderScale = 1.0f;    // 0.25..1 of the window's pixels; the image is scaled up to fit
+  int msaaSamples = 4;         // 0, 2, 4 or 8 (clamped to what the driver offers)
+  int particleBudget = 4000;   // live particles over all systems
+  int maxLightsPerDraw = 8;    // 1..8
+  float anisotropy = 4.0f;     // texture filtering; 1 = off
+  bool postProcessing = true;  // tone mapping curve and vignette (off: plain gamma)
 
   // Ready-made levels: 0 low (phones), 1 medium, 2 high.
   static RenderQuality preset(int level) {

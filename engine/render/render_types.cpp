@@ -70,15 +70,17 @@ void registerRenderTypes() {
   db.registerLoader<Material>(&Material::loadFile);
   // A texture field may name a render texture (".json"): a camera and the RawImage showing its
   // picture then share one target, which is how a scene wires up a minimap without code.
-  db.registerLoader<Texture>([](const std::filesystem::path& f, const std::string& path) -> std::shared_ptr<Texture> {
-    if (f.extension() == ".json") return AssetDatabase::instance().load<RenderTexture>(path);
-    return Texture::loadFile(f);
-  });
+  db.registerLoader<Texture>(
+      [](const std::filesystem::path& f, const std::string& path) -> std::shared_ptr<Texture> {
+        if (f.extension() == ".json") return AssetDatabase::instance().load<RenderTexture>(path);
+        return Texture::loadFile(f);
+      });
   db.registerLoader<RenderTexture>(&loadRenderTexture);
-  db.registerLoader<Mesh>([](const std::filesystem::path& f, const std::string& path) -> std::shared_ptr<Mesh> {
-    if (auto builtin = Primitives::byAssetPath(path)) return builtin;
-    return importGltf(f);
-  });
+  db.registerLoader<Mesh>(
+      [](const std::filesystem::path& f, const std::string& path) -> std::shared_ptr<Mesh> {
+        if (auto builtin = Primitives::byAssetPath(path)) return builtin;
+        return importGltf(f);
+      });
   Primitives::registerAssets();
 }
 

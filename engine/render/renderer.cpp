@@ -4,9 +4,7 @@
 
 namespace engine {
 
-const Material& Renderer::drawMaterial() const {
-  return material ? *material : *Material::defaultLit();
-}
+const Material& Renderer::drawMaterial() const { return material ? *material : *Material::defaultLit(); }
 
 void Renderer::onEnable() { RenderRegistry::instance().add(this); }
 

@@ -195,8 +195,10 @@ void SceneRenderer::useMaterial(const Material& m) {
     glUniform1f(standard_.uniform("uNormalStrength"), m.normalStrength);
     glActiveTexture(GL_TEXTURE0);
   }
-  if (m.doubleSided) glDisable(GL_CULL_FACE);
-  else glEnable(GL_CULL_FACE);
+  if (m.doubleSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
   switch (m.mode) {
     case MaterialMode::Lit:
     case MaterialMode::Unlit:
@@ -238,20 +240,28 @@ void SceneRenderer::setLights(const Aabb& bounds, const std::vector<Light*>& can
   std::partial_sort(chosen, chosen + keep, chosen + n,
                     [](const Scored& a, const Scored& b) { return a.score > b.score; });
   float posType[kMaxLights * 4] = {}, dirRange[kMaxLights * 4] = {}, color[kMaxLights * 4] = {},
-        spot[kMaxLights * 4] = {};
+                             spot[kMaxLights * 4] = {};
   for (int i = 0; i < keep; ++i) {
     Light& l = *chosen[i].light;
     Transform& t = l.transform();
     Vector3 p = t.position(), f = t.forward();
     float* pt = &posType[i * 4];
-    pt[0] = p.x; pt[1] = p.y; pt[2] = p.z;
+    pt[0] = p.x;
+    pt[1] = p.y;
+    pt[2] = p.z;
     pt[3] = l.type == LightType::Directional ? 0.0f : (l.type == LightType::Point ? 1.0f : 2.0f);
     float* dr = &dirRange[i * 4];
-    dr[0] = f.x; dr[1] = f.y; dr[2] = f.z; dr[3] = std::max(0.01f, l.range);
+    dr[0] = f.x;
+    dr[1] = f.y;
+    dr[2] = f.z;
+    dr[3] = std::max(0.01f, l.range);
     Color c = toLinear(l.color);
     float k = l.currentIntensity();
     float* col = &color[i * 4];
-    col[0] = c.r * k; col[1] = c.g * k; col[2] = c.b * k; col[3] = 1.0f;
+    col[0] = c.r * k;
+    col[1] = c.g * k;
+    col[2] = c.b * k;
+    col[3] = 1.0f;
     float outer = std::cos(0.5f * std::clamp(l.spotAngle, 1.0f, 179.0f) * kDegToRad);
     float inner = std::cos(0.5f * std::clamp(l.spotAngle * 0.7f, 0.5f, 178.0f) * kDegToRad);
     spot[i * 4] = outer;
@@ -411,7 +421,8 @@ void SceneRenderer::renderCamera(Camera& cam, FrameTarget& target, int vx, int v
     item.bounds = b;
     item.distance = Vector3::distance(b.center(), view.position);
     item.sortingOrder = order;
-    if (t) modelMatrices(*t, item.model, item.normal);
+    if (t)
+      modelMatrices(*t, item.model, item.normal);
     else {
       std::copy(kIdentity, kIdentity + 16, item.model);
       std::copy(kIdentity3, kIdentity3 + 9, item.normal);
@@ -486,8 +497,10 @@ void SceneRenderer::renderCamera(Camera& cam, FrameTarget& target, int vx, int v
     item.streamed = true;
     std::copy(kIdentity, kIdentity + 16, item.model);
     std::copy(kIdentity3, kIdentity3 + 9, item.normal);
-    if (g.decal) decals.push_back(item);
-    else (g.material->blended() ? blended : opaque).push_back(item);
+    if (g.decal)
+      decals.push_back(item);
+    else
+      (g.material->blended() ? blended : opaque).push_back(item);
   }
 
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -502,8 +515,10 @@ void SceneRenderer::renderCamera(Camera& cam, FrameTarget& target, int vx, int v
   auto drawOne = [&](const DrawItem& it) {
     if (!it.mesh) return;
     useMaterial(*it.material);
-    if (it.streamed || it.material->doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (it.streamed || it.material->doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     glUniform4f(standard_.uniform("uFogParams"), it.material->fog ? fogMode : 0.0f, s.fogDensity, s.fogStart,
                 s.fogEnd);
     setLights(it.bounds, lights);

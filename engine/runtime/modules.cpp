@@ -1,5 +1,6 @@
 #include "engine/runtime/modules.h"
 
+#include "engine/ads/test_ad_network.h"
 #include "engine/anim/anim_system.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
@@ -8,10 +9,10 @@
 #include "engine/input/input_system.h"
 #include "engine/io/asset_database.h"
 #include "engine/io/scene_loader.h"
-#include "engine/ads/test_ad_network.h"
 #include "engine/kit/kit_types.h"
 #include "engine/levels/maze_builder.h"
 #include "engine/nav/nav_mesh_system.h"
+#include "engine/net/web_client.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/cursor.h"
@@ -20,7 +21,6 @@
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
 #include "engine/terrain/terrain_types.h"
-#include "engine/net/web_client.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -55,9 +55,7 @@ void installInputModule(Engine& engine, const ModuleOptions& o) {
   installInput(engine, input);
 }
 
-void installPhysicsModule(Engine& engine, const ModuleOptions&) {
-  installPhysics(engine);
-}
+void installPhysicsModule(Engine& engine, const ModuleOptions&) { installPhysics(engine); }
 
 void installNavModule(Engine& engine, const ModuleOptions& o) {
   NavSystemConfig nav;

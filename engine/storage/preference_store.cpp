@@ -106,8 +106,7 @@ std::string fileUri(const std::filesystem::path& path) {
 
 PreferenceStore::PreferenceStore() = default;
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& dir)
-    : directory_(dir), file_(dir / kFileName) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& dir) : directory_(dir), file_(dir / kFileName) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -205,8 +204,8 @@ void PreferenceStore::openDatabase() {
 
 bool PreferenceStore::tryOpenDatabase(std::string& problem) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file_.string().c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc =
+      sqlite3_open_v2(file_.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
@@ -238,8 +237,7 @@ bool PreferenceStore::tryOpenDatabase(std::string& problem) {
     return false;
   }
   if (journalMode != "wal") {
-    Log::warning("Preferences file '{}' uses journal mode '{}' instead of WAL.", file_.string(),
-                 journalMode);
+    Log::warning("Preferences file '{}' uses journal mode '{}' instead of WAL.", file_.string(), journalMode);
   }
   db_ = db;
   values_ = std::move(loaded);
@@ -257,8 +255,7 @@ bool PreferenceStore::readAllRows(sqlite3* db, ValueMap& out, std::string& probl
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-    std::string key(keyText ? keyText : "",
-                    static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+    std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
     const std::string_view type = typeText ? typeText : "";
     const int storage = sqlite3_column_type(statement, 2);
     bool good = false;
@@ -277,8 +274,7 @@ bool PreferenceStore::readAllRows(sqlite3* db, ValueMap& out, std::string& probl
       }
     } else if (type == kStringType && storage == SQLITE_TEXT) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
-      out[key] =
-          std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
+      out[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
       good = true;
     }
     // One bad row costs only its own key; the player keeps every other setting.

@@ -44,9 +44,7 @@ void Prefs::close() {
 
 PreferenceStore* Prefs::store() { return state().opened.get(); }
 
-int Prefs::getInt(std::string_view key, int fallback) {
-  return state().current().getInt(key, fallback);
-}
+int Prefs::getInt(std::string_view key, int fallback) { return state().current().getInt(key, fallback); }
 void Prefs::setInt(std::string_view key, int value) { state().current().setInt(key, value); }
 
 float Prefs::getFloat(std::string_view key, float fallback) {

@@ -52,7 +52,9 @@ void Dropdown::setValue(int index) {
 void Dropdown::refreshShownValue() {
   Text* caption = captionText.get();
   if (!caption) return;
-  caption->text = value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[static_cast<size_t>(value_)].text : "";
+  caption->text = value_ >= 0 && value_ < static_cast<int>(options.size())
+                      ? options[static_cast<size_t>(value_)].text
+                      : "";
 }
 
 void Dropdown::clearOptions() {
@@ -83,8 +85,10 @@ void Dropdown::onDisable() {
 }
 
 void Dropdown::onPointerClick(const PointerEvent&) {
-  if (expanded_) hide();
-  else show();
+  if (expanded_)
+    hide();
+  else
+    show();
 }
 
 Rect Dropdown::popupRect(const Rect& own, float& rowHeight, bool& below) const {
@@ -155,7 +159,8 @@ void Dropdown::populatePopup(UiDrawList& list) {
   int segments = std::clamp(static_cast<int>(8.0f * ppu * 0.5f), 3, 12);
   // A soft shadow, then the list.
   Rect shadow{box.x + 3.0f, box.y - 4.0f, box.width, box.height};
-  list.addConvexPolygon(p.toScreen, roundedRectOutline(shadow, 8.0f, segments), {0, 0, 0, 0.35f}, shadow, 4.0f);
+  list.addConvexPolygon(p.toScreen, roundedRectOutline(shadow, 8.0f, segments), {0, 0, 0, 0.35f}, shadow,
+                        4.0f);
   list.addConvexPolygon(p.toScreen, roundedRectOutline(box, 8.0f, segments), listColor, box, 1.0f);
 
   TextStyle style;
@@ -170,8 +175,11 @@ void Dropdown::populatePopup(UiDrawList& list) {
   style.horizontalOverflow = HorizontalWrapMode::Overflow;
   style.verticalOverflow = VerticalWrapMode::Overflow;
   for (size_t i = 0; i < options.size(); ++i) {
-    Rect item{box.x + kListPadding, box.yMax() - kListPadding - row * static_cast<float>(i + 1), box.width - 2 * kListPadding, row};
-    Color highlight = static_cast<int>(i) == value_ ? selectedItemColor : static_cast<int>(i) == hovered_ ? hoverItemColor : Color::clear();
+    Rect item{box.x + kListPadding, box.yMax() - kListPadding - row * static_cast<float>(i + 1),
+              box.width - 2 * kListPadding, row};
+    Color highlight = static_cast<int>(i) == value_     ? selectedItemColor
+                      : static_cast<int>(i) == hovered_ ? hoverItemColor
+                                                        : Color::clear();
     if (highlight.a > 0.0f) {
       list.setTexture(nullptr);
       list.addConvexPolygon(p.toScreen, roundedRectOutline(item, 5.0f, segments), highlight, item, 1.0f);

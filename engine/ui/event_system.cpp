@@ -147,8 +147,10 @@ void EventSystem::process(const std::vector<Canvas*>& canvasList, const std::vec
         // An open list is modal: a press inside it picks on release, a press anywhere else
         // only closes it.
         p.captured = true;
-        if (popup) p.popup = Ref<Dropdown>(popup);
-        else closePopups(canvases);
+        if (popup)
+          p.popup = Ref<Dropdown>(popup);
+        else
+          closePopups(canvases);
       } else if (PointerHandler* h = asHandler(under)) {
         p.pressed = Ref<Component>(under);
         PointerEvent e = makeEvent(s.id, s.position, {}, s.position, false);

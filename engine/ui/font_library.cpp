@@ -126,7 +126,8 @@ int FontLibrary::face(std::string_view family) {
     index = impl_->match(pattern);
     FcPatternDestroy(pattern);
     if (index >= 0 && impl_->faces[static_cast<size_t>(index)].family != name)
-      Log::warning("Font '{}' is not installed; drawing with '{}'", name, impl_->faces[static_cast<size_t>(index)].family);
+      Log::warning("Font '{}' is not installed; drawing with '{}'", name,
+                   impl_->faces[static_cast<size_t>(index)].family);
   }
   if (index < 0 && !impl_->reportedNoFont) {
     impl_->reportedNoFont = true;
@@ -202,8 +203,7 @@ const GlyphInfo& FontLibrary::glyph(int face, char32_t cp, int pixelSize) {
   GlyphInfo info;
   info.face = face;
   FT_Face ft = impl_->faces[static_cast<size_t>(face)].ft;
-  if (impl_->setSize(face, pixelSize) &&
-      FT_Load_Char(ft, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
+  if (impl_->setSize(face, pixelSize) && FT_Load_Char(ft, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
     FT_GlyphSlot slot = ft->glyph;
     info.advance = static_cast<float>(slot->advance.x) / 64.0f;
     info.left = slot->bitmap_left;

@@ -35,7 +35,8 @@ void GlyphAtlas::reserveWhite() {
   int x = 0, y = 0;
   allocate(kWhiteBlock, kWhiteBlock, x, y);
   for (int row = 0; row < kWhiteBlock; ++row)
-    for (int col = 0; col < kWhiteBlock; ++col) pixels_[(static_cast<size_t>(y + row) * width_ + x + col) * 4 + 3] = 255;
+    for (int col = 0; col < kWhiteBlock; ++col)
+      pixels_[(static_cast<size_t>(y + row) * width_ + x + col) * 4 + 3] = 255;
   ++version_;
 }
 

@@ -49,7 +49,8 @@ void roundedRectOutline(const Rect& r, float radius, int segments, std::vector<V
   const float startDeg[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
   for (int corner = 0; corner < 4; ++corner) {
     for (int i = 0; i <= segments; ++i) {
-      float a = (startDeg[corner] + 90.0f * static_cast<float>(i) / static_cast<float>(segments)) * 0.017453292f;
+      float a =
+          (startDeg[corner] + 90.0f * static_cast<float>(i) / static_cast<float>(segments)) * 0.017453292f;
       Vector2 p = centers[corner] + Vector2{std::cos(a), std::sin(a)} * radius;
       // Adjacent corners meet without a duplicate point when the straight edge has no length.
       if (!out.empty() && (out.back() - p).sqrMagnitude() < 1e-8f) continue;
@@ -79,7 +80,8 @@ void clipPolygon(std::span<const Vector2> poly, Vector2 normal, float offset, st
 }
 
 Rect Image::drawRect(const Rect& r) const {
-  if (!preserveAspect || !sprite || sprite->width() <= 0 || sprite->height() <= 0 || r.width <= 0 || r.height <= 0)
+  if (!preserveAspect || !sprite || sprite->width() <= 0 || sprite->height() <= 0 || r.width <= 0 ||
+      r.height <= 0)
     return r;
   float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
   if (r.width / r.height > aspect) {
@@ -157,7 +159,8 @@ bool Image::hitTest(Vector2 local, const UiPlacement& p) const {
   // Rounded corners (a round button) do not catch presses just outside their curve.
   const Rect& r = p.rect;
   float rad = std::min(cornerRadius, std::min(r.width, r.height) * 0.5f);
-  Vector2 q{std::clamp(local.x, r.xMin() + rad, r.xMax() - rad), std::clamp(local.y, r.yMin() + rad, r.yMax() - rad)};
+  Vector2 q{std::clamp(local.x, r.xMin() + rad, r.xMax() - rad),
+            std::clamp(local.y, r.yMin() + rad, r.yMax() - rad)};
   return (local - q).sqrMagnitude() <= rad * rad + 1e-3f;
 }
 

@@ -36,7 +36,7 @@ class Image : public Graphic {
   int fillOrigin = 0;
   float fillAmount = 1.0f;
   bool fillClockwise = true;
-  float cornerRadius = 0.0f;  // canvas units; half the short side gives a pill or a circle
+  float cornerRadius = 0.0f;    // canvas units; half the short side gives a pill or a circle
   bool preserveAspect = false;  // keep the sprite's aspect inside the rect
 
   static constexpr const char* kTypeName = "Image";

@@ -32,7 +32,9 @@ void OnScreenJoystick::onDisable() {
   }
 }
 
-Vector2 OnScreenJoystick::toLocal(Vector2 screen) const { return placement().toScreen.inverse().apply(screen); }
+Vector2 OnScreenJoystick::toLocal(Vector2 screen) const {
+  return placement().toScreen.inverse().apply(screen);
+}
 
 void OnScreenJoystick::setValue(Vector2 v) {
   value_ = v;
@@ -54,8 +56,10 @@ void OnScreenJoystick::onDrag(const PointerEvent& e) {
   knob_ = Vector2::clampMagnitude(toLocal(e.position) - center_, range);
   Vector2 v = knob_ / range;
   float m = v.magnitude();
-  if (m <= deadZone) v = {};
-  else if (deadZone > 0.0f && deadZone < 1.0f) v = v * ((m - deadZone) / (1.0f - deadZone) / m);
+  if (m <= deadZone)
+    v = {};
+  else if (deadZone > 0.0f && deadZone < 1.0f)
+    v = v * ((m - deadZone) / (1.0f - deadZone) / m);
   setValue(v);
 }
 
@@ -68,7 +72,8 @@ void OnScreenJoystick::onPointerUp(const PointerEvent& e) {
 
 void OnScreenJoystick::populate(UiDrawList& list, const UiPlacement& p) {
   const Rect& r = p.rect;
-  Vector2 base = pointerId_ ? center_ : Vector2{r.x + r.width * restPosition.x, r.y + r.height * restPosition.y};
+  Vector2 base =
+      pointerId_ ? center_ : Vector2{r.x + r.width * restPosition.x, r.y + r.height * restPosition.y};
   float alphaScale = pointerId_ ? 1.0f : 0.6f;
   list.setTexture(nullptr);
   auto disc = [&](Vector2 c, float radius, Color col) {

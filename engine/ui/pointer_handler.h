@@ -12,9 +12,9 @@ inline constexpr int kMousePointerId = -1;
 
 struct PointerEvent {
   int pointerId = kMousePointerId;  // touch finger id, or kMousePointerId
-  Vector2 position;       // pixels now
-  Vector2 delta;          // pixels since the previous event of this pointer
-  Vector2 pressPosition;  // where the press began
+  Vector2 position;                 // pixels now
+  Vector2 delta;                    // pixels since the previous event of this pointer
+  Vector2 pressPosition;            // where the press began
   bool dragging = false;
 };
 

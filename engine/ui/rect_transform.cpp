@@ -58,7 +58,8 @@ UiPlacement RectTransform::placeChild(const UiPlacement& parent, const RectTrans
 
 UiPlacement RectTransform::placementOf(const GameObject& go, int w, int h) {
   GameObject* parent = go.parentObject();
-  if (const Canvas* canvas = go.getComponent<Canvas>(); canvas && (!parent || !parent->getComponentInParent<Canvas>()))
+  if (const Canvas* canvas = go.getComponent<Canvas>();
+      canvas && (!parent || !parent->getComponentInParent<Canvas>()))
     return canvas->rootPlacement(w, h);
   UiPlacement parentPlacement;
   if (parent) {
@@ -70,7 +71,9 @@ UiPlacement RectTransform::placementOf(const GameObject& go, int w, int h) {
   return parentPlacement;
 }
 
-UiPlacement RectTransform::placementNow() const { return placementOf(gameObject(), Screen::width(), Screen::height()); }
+UiPlacement RectTransform::placementNow() const {
+  return placementOf(gameObject(), Screen::width(), Screen::height());
+}
 
 Rect RectTransform::rect() const { return placementNow().rect; }
 
@@ -101,7 +104,9 @@ bool RectTransform::containsScreenPoint(Vector2 pixel) const {
   return ok && p.rect.contains(local);
 }
 
-Vector2 RectTransform::screenToLocal(Vector2 pixel) const { return placementNow().toScreen.inverse().apply(pixel); }
+Vector2 RectTransform::screenToLocal(Vector2 pixel) const {
+  return placementNow().toScreen.inverse().apply(pixel);
+}
 
 void RectTransform::stretchToParent() {
   anchorMin = {0, 0};

@@ -22,7 +22,8 @@ struct Style {
 
 void append(std::vector<RichTextSpan>& spans, std::string_view text, const Style& s) {
   if (text.empty()) return;
-  if (!spans.empty() && spans.back().color == s.color && spans.back().bold == s.bold && spans.back().italic == s.italic) {
+  if (!spans.empty() && spans.back().color == s.color && spans.back().bold == s.bold &&
+      spans.back().italic == s.italic) {
     spans.back().text.append(text);
     return;
   }
@@ -31,7 +32,8 @@ void append(std::vector<RichTextSpan>& spans, std::string_view text, const Style
 }  // namespace
 
 std::optional<Color> parseRichColor(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
   if (!v.empty() && v[0] == '#') {
     std::string_view hex = v.substr(1);
     if (hex.size() == 3 || hex.size() == 4) {
@@ -42,15 +44,29 @@ std::optional<Color> parseRichColor(std::string_view v) {
     if (hex.size() == 6 || hex.size() == 8) return Color::fromHex(hex);
     return std::nullopt;
   }
-  static const std::pair<const char*, Color> kNames[] = {
-      {"aqua", {0, 1, 1, 1}},          {"black", {0, 0, 0, 1}},           {"blue", {0, 0, 1, 1}},
-      {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"cyan", {0, 1, 1, 1}},     {"darkblue", {0, 0, 0.627f, 1}},
-      {"fuchsia", {1, 0, 1, 1}},       {"green", {0, 0.502f, 0, 1}},      {"grey", {0.502f, 0.502f, 0.502f, 1}},
-      {"gray", {0.502f, 0.502f, 0.502f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}}, {"lime", {0, 1, 0, 1}},
-      {"magenta", {1, 0, 1, 1}},       {"maroon", {0.502f, 0, 0, 1}},     {"navy", {0, 0, 0.502f, 1}},
-      {"olive", {0.502f, 0.502f, 0, 1}}, {"orange", {1, 0.647f, 0, 1}},   {"purple", {0.502f, 0, 0.502f, 1}},
-      {"red", {1, 0, 0, 1}},           {"silver", {0.753f, 0.753f, 0.753f, 1}}, {"teal", {0, 0.502f, 0.502f, 1}},
-      {"white", {1, 1, 1, 1}},         {"yellow", {1, 0.922f, 0.016f, 1}}};
+  static const std::pair<const char*, Color> kNames[] = {{"aqua", {0, 1, 1, 1}},
+                                                         {"black", {0, 0, 0, 1}},
+                                                         {"blue", {0, 0, 1, 1}},
+                                                         {"brown", {0.647f, 0.165f, 0.165f, 1}},
+                                                         {"cyan", {0, 1, 1, 1}},
+                                                         {"darkblue", {0, 0, 0.627f, 1}},
+                                                         {"fuchsia", {1, 0, 1, 1}},
+                                                         {"green", {0, 0.502f, 0, 1}},
+                                                         {"grey", {0.502f, 0.502f, 0.502f, 1}},
+                                                         {"gray", {0.502f, 0.502f, 0.502f, 1}},
+                                                         {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+                                                         {"lime", {0, 1, 0, 1}},
+                                                         {"magenta", {1, 0, 1, 1}},
+                                                         {"maroon", {0.502f, 0, 0, 1}},
+                                                         {"navy", {0, 0, 0.502f, 1}},
+                                                         {"olive", {0.502f, 0.502f, 0, 1}},
+                                                         {"orange", {1, 0.647f, 0, 1}},
+                                                         {"purple", {0.502f, 0, 0.502f, 1}},
+                                                         {"red", {1, 0, 0, 1}},
+                                                         {"silver", {0.753f, 0.753f, 0.753f, 1}},
+                                                         {"teal", {0, 0.502f, 0.502f, 1}},
+                                                         {"white", {1, 1, 1, 1}},
+                                                         {"yellow", {1, 0.922f, 0.016f, 1}}};
   std::string name = lower(v);
   for (const auto& [n, c] : kNames)
     if (name == n) return c;

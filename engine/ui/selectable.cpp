@@ -26,10 +26,14 @@ std::string Selectable::describe() const { return fmt::format("{} '{}'", typeNam
 void Selectable::refreshTint() {
   Graphic* g = graphicForTint();
   if (!g) return;
-  if (!interactable) g->setTint(disabledColor);
-  else if (pressed_ > 0) g->setTint(pressedColor);
-  else if (hovered_ > 0) g->setTint(highlightedColor);
-  else g->setTint(normalColor);
+  if (!interactable)
+    g->setTint(disabledColor);
+  else if (pressed_ > 0)
+    g->setTint(pressedColor);
+  else if (hovered_ > 0)
+    g->setTint(highlightedColor);
+  else
+    g->setTint(normalColor);
 }
 
 void Selectable::onEnable() { refreshTint(); }

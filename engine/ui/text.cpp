@@ -8,8 +8,9 @@
 namespace engine {
 
 const std::vector<std::string>* EnumNames<TextAnchor>::names() {
-  static const std::vector<std::string> n{"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-                                          "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  static const std::vector<std::string> n{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                          "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                          "LowerLeft",  "LowerCenter",  "LowerRight"};
   return &n;
 }
 const std::vector<std::string>* EnumNames<HorizontalWrapMode>::names() {
@@ -54,8 +55,9 @@ const TextLayout& Text::layout(const UiPlacement& p) {
   FontLibrary& fonts = FontLibrary::instance();
   TextStyle key = s;
   if (bestFit) key.fontSize = static_cast<float>(-(minSize * 10000 + maxSize));  // a distinct cache key
-  if (text != cachedText_ || !(key == cachedStyle_) || !(p.rect == cachedRect_) || std::fabs(scale - cachedScale_) > 1e-4f ||
-      cache_.atlasGeneration != fonts.atlasGeneration() || cache_.atlasHeight != fonts.atlas().height()) {
+  if (text != cachedText_ || !(key == cachedStyle_) || !(p.rect == cachedRect_) ||
+      std::fabs(scale - cachedScale_) > 1e-4f || cache_.atlasGeneration != fonts.atlasGeneration() ||
+      cache_.atlasHeight != fonts.atlas().height()) {
     if (bestFit) {
       // Binary search on measured (not rasterised) layouts; the text fits when every line is
       // within the width and all lines within the height.
@@ -67,7 +69,8 @@ const TextLayout& Text::layout(const UiPlacement& p) {
         trial.fontSize = static_cast<float>(mid);
         thread_local TextLayout m;
         layoutText(text, trial, p.rect, scale, true, m);
-        bool fits = m.lineHeight * static_cast<float>(m.lineCount) <= p.rect.height + 1e-3f && m.width <= p.rect.width + 1e-3f;
+        bool fits = m.lineHeight * static_cast<float>(m.lineCount) <= p.rect.height + 1e-3f &&
+                    m.width <= p.rect.width + 1e-3f;
         if (fits) {
           best = mid;
           lo = mid + 1;

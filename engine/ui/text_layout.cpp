@@ -47,10 +47,10 @@ void decodeUtf8(std::string_view s, std::u32string& out) {
 }
 
 bool isCjk(char32_t c) {
-  return (c >= 0x2e80 && c <= 0x9fff) ||   // radicals, kana, CJK symbols, unified ideographs
-         (c >= 0xac00 && c <= 0xd7af) ||   // Hangul syllables
-         (c >= 0xf900 && c <= 0xfaff) ||   // compatibility ideographs
-         (c >= 0xff00 && c <= 0xffef) ||   // full-width forms
+  return (c >= 0x2e80 && c <= 0x9fff) ||  // radicals, kana, CJK symbols, unified ideographs
+         (c >= 0xac00 && c <= 0xd7af) ||  // Hangul syllables
+         (c >= 0xf900 && c <= 0xfaff) ||  // compatibility ideographs
+         (c >= 0xff00 && c <= 0xffef) ||  // full-width forms
          (c >= 0x20000 && c <= 0x2fa1f);
 }
 
@@ -179,7 +179,9 @@ void layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect,
   int h = static_cast<int>(style.alignment) % 3;  // 0 left, 1 centre, 2 right
   int v = static_cast<int>(style.alignment) / 3;  // 0 upper, 1 middle, 2 lower
   float blockHeight = lineHeight * static_cast<float>(lines.size());
-  float top = v == 0 ? rect.yMax() : v == 1 ? rect.center().y + blockHeight * 0.5f : rect.yMin() + blockHeight;
+  float top = v == 0   ? rect.yMax()
+              : v == 1 ? rect.center().y + blockHeight * 0.5f
+                       : rect.yMin() + blockHeight;
   // Centre the font's ascender-to-descender box in each line's share of the spacing.
   float ascender = metrics.ascender * unitsPerPixel;
   float lead = (lineHeight - metrics.lineHeight * unitsPerPixel) * 0.5f;
@@ -197,7 +199,9 @@ void layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect,
     float x = h == 0 ? rect.xMin() : h == 1 ? rect.center().x - width * 0.5f : rect.xMax() - width;
     // Whole pixels keep glyph edges crisp.
     x = std::round(x / unitsPerPixel) * unitsPerPixel;
-    float baseline = std::round((top - lead - ascender - lineHeight * static_cast<float>(li)) / unitsPerPixel) * unitsPerPixel;
+    float baseline =
+        std::round((top - lead - ascender - lineHeight * static_cast<float>(li)) / unitsPerPixel) *
+        unitsPerPixel;
     for (size_t k = line.begin; k < line.end; ++k) {
       const Item& it = items[k];
       LaidOutGlyph g;
@@ -209,9 +213,11 @@ void layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect,
         const GlyphInfo& gi = it.glyph;
         g.quad = {x + static_cast<float>(gi.left) * unitsPerPixel,
                   baseline + static_cast<float>(gi.top - gi.height) * unitsPerPixel,
-                  static_cast<float>(gi.width) * unitsPerPixel, static_cast<float>(gi.height) * unitsPerPixel};
+                  static_cast<float>(gi.width) * unitsPerPixel,
+                  static_cast<float>(gi.height) * unitsPerPixel};
         g.uv0 = {static_cast<float>(gi.atlasX) / aw, static_cast<float>(gi.atlasY) / ah};
-        g.uv1 = {static_cast<float>(gi.atlasX + gi.width) / aw, static_cast<float>(gi.atlasY + gi.height) / ah};
+        g.uv1 = {static_cast<float>(gi.atlasX + gi.width) / aw,
+                 static_cast<float>(gi.atlasY + gi.height) / ah};
       } else {
         g.quad = {x, baseline, 0.0f, 0.0f};
       }

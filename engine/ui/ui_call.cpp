@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace engine {
 
@@ -28,9 +28,12 @@ OpArg argumentFor(OpArgKind kind, const UiCall& call, const OpArg& value) {
     if (const int* i = std::get_if<int>(&value)) number = *i;
     if (const bool* b = std::get_if<bool>(&value)) number = *b ? 1.0 : 0.0;
     switch (kind) {
-      case OpArgKind::None: return {};
-      case OpArgKind::Int: return static_cast<int>(std::nearbyint(number));
-      case OpArgKind::Float: return static_cast<float>(number);
+      case OpArgKind::None:
+        return {};
+      case OpArgKind::Int:
+        return static_cast<int>(std::nearbyint(number));
+      case OpArgKind::Float:
+        return static_cast<float>(number);
       case OpArgKind::Bool:
         if (const bool* b = std::get_if<bool>(&value)) return *b;
         return number != 0.0;
@@ -42,11 +45,16 @@ OpArg argumentFor(OpArgKind kind, const UiCall& call, const OpArg& value) {
     }
   }
   switch (kind) {
-    case OpArgKind::None: return {};
-    case OpArgKind::Int: return static_cast<int>(std::nearbyint(call.arg));
-    case OpArgKind::Float: return call.arg;
-    case OpArgKind::Bool: return call.argBool;
-    case OpArgKind::String: return call.argString;
+    case OpArgKind::None:
+      return {};
+    case OpArgKind::Int:
+      return static_cast<int>(std::nearbyint(call.arg));
+    case OpArgKind::Float:
+      return call.arg;
+    case OpArgKind::Bool:
+      return call.argBool;
+    case OpArgKind::String:
+      return call.argString;
   }
   return {};
 }
@@ -55,13 +63,15 @@ OpArg argumentFor(OpArgKind kind, const UiCall& call, const OpArg& value) {
 bool invokeUiCall(const UiCall& call, const OpArg& value, std::string_view source) {
   GameObject* target = call.target.get();
   if (!target) {
-    Log::warning("{}: the call to '{}' has no target (missing or destroyed); nothing is called", source, call.method);
+    Log::warning("{}: the call to '{}' has no target (missing or destroyed); nothing is called", source,
+                 call.method);
     return false;
   }
   const TypeRegistry& registry = TypeRegistry::instance();
   const TypeInfo* wanted = call.component.empty() ? nullptr : registry.find(call.component);
   if (!call.component.empty() && !wanted) {
-    Log::warning("{}: there is no component type '{}'; '{}' is not called", source, call.component, call.method);
+    Log::warning("{}: there is no component type '{}'; '{}' is not called", source, call.component,
+                 call.method);
     return false;
   }
   for (const auto& c : target->components()) {

@@ -10,8 +10,8 @@
 // thread only.
 #pragma once
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/ui/ui_event.h"
 
 #include <string>

@@ -84,7 +84,8 @@ void UiDrawList::addConvexPolygon(const UiMatrix& m, std::span<const Vector2> po
     screen[i] = m.apply(points[i]);
     addVertex(screen[i], uvOf(points[i]), c);
   }
-  for (size_t i = 1; i + 1 < n; ++i) addTriangle(first, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>(i + 1));
+  for (size_t i = 1; i + 1 < n; ++i)
+    addTriangle(first, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>(i + 1));
   if (featherPixels <= 0.0f) return;
 
   // The ring is built in screen space so its width is the same whatever the canvas scale.

@@ -45,7 +45,8 @@ class UiDrawList {
   uint32_t addVertex(Vector2 position, Vector2 uv, uint32_t color);
   void addTriangle(uint32_t i0, uint32_t i1, uint32_t i2);
   // A quad in local space mapped to the screen by `m`; uv of the lower-left and upper-right.
-  void addRect(const UiMatrix& m, const Rect& r, const Color& color, Vector2 uv0 = {0, 0}, Vector2 uv1 = {1, 1});
+  void addRect(const UiMatrix& m, const Rect& r, const Color& color, Vector2 uv0 = {0, 0},
+               Vector2 uv1 = {1, 1});
   // A convex polygon in local space (points counter-clockwise) with uvs from `uvRect`
   // (the local rect the texture spans). `featherPixels` > 0 adds an outer ring fading to
   // transparent, which smooths the edges of round shapes.

@@ -24,7 +24,9 @@ struct Rect {
   constexpr Vector2 max() const { return {x + width, y + height}; }
   constexpr Vector2 size() const { return {width, height}; }
   constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  constexpr bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  constexpr bool contains(Vector2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   static constexpr Rect fromMinMax(Vector2 lo, Vector2 hi) { return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
   constexpr bool operator==(const Rect&) const = default;
 };
@@ -36,8 +38,8 @@ struct UiMatrix {
   Vector2 apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vector2 applyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   UiMatrix operator*(const UiMatrix& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   // The identity when the map is degenerate (a zero scale): nothing can be hit through it.
   UiMatrix inverse(bool* ok = nullptr) const {

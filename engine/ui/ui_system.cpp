@@ -1,5 +1,5 @@
-#include "engine/ui/layout_editor.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/layout_editor.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

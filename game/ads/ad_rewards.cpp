@@ -17,7 +17,8 @@ void refillGunInHandIfAtRewardLevel() {
         SniperGun_Script::Instance->magazine_Size = 90;
       break;
     case 1:
-      if (Gun_Script::Instance && Gun_Script::Instance->magazine_Size == 60) Gun_Script::Instance->magazine_Size = 180;
+      if (Gun_Script::Instance && Gun_Script::Instance->magazine_Size == 60)
+        Gun_Script::Instance->magazine_Size = 180;
       break;
     case 0:
       if (PistolGun_Script::Instance && PistolGun_Script::Instance->magazine_Size == 12)
@@ -45,7 +46,8 @@ void refillGunInHand() {
 void refillSprayAndGrenades() {
   if (SprayDecalScript::Instance && SprayDecalScript::Instance->Availableslot <= 5)
     SprayDecalScript::Instance->Availableslot = 20;
-  if (Grenade_Throw::Instance && Grenade_Throw::Instance->totalThrows <= 2) Grenade_Throw::Instance->totalThrows = 5;
+  if (Grenade_Throw::Instance && Grenade_Throw::Instance->totalThrows <= 2)
+    Grenade_Throw::Instance->totalThrows = 5;
 }
 
 void revealMap() {

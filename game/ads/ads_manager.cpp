@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/ads/test_ad_network.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
 #include "engine/io/asset_database.h"
-#include "engine/ads/test_ad_network.h"
 #include "engine/ui/button.h"
 #include "game/ads/ad_rewards.h"
 #include "game/ads/consent_and_buttons.h"
@@ -30,16 +30,18 @@ void AdsManager::awake() {
   engine::Engine::require().dontDestroyOnLoad(gameObject());
 }
 
-void AdsManager::queueRegistrar(InfoButtonRegistrar* registrar) { queuedRegistrars_.get().emplace_back(registrar); }
+void AdsManager::queueRegistrar(InfoButtonRegistrar* registrar) {
+  queuedRegistrars_.get().emplace_back(registrar);
+}
 
 engine::AdsSdk* AdsManager::sdk() const { return engine::ads(engine::Engine::require()); }
 
 void AdsManager::start() {
   if (isCopy_) return;
   if (androidGameID.empty()) {
-    androidGameID = engine::TestAdNetworkConfig::fromFile(
-                        engine::AssetDatabase::instance().resolve("config/ads.json"))
-                        .gameId;
+    androidGameID =
+        engine::TestAdNetworkConfig::fromFile(engine::AssetDatabase::instance().resolve("config/ads.json"))
+            .gameId;
   }
   gameID = androidGameID;
   auto queued = std::move(queuedRegistrars_.get());
@@ -121,15 +123,15 @@ void AdsManager::LoadBanner() {
   if (!s) return;
   s->setBannerPosition(engine::BannerPosition::TopCenter);
   engine::Ref<AdsManager> self(this);
-  s->loadBanner(bannerAdUnitID, {.loaded =
-                                     [self] {
-                                       if (!self) return;
-                                       engine::Log::info("Banner Loaded");
-                                       self->startRoutine(self->ShowBannerWithDelay());
-                                     },
-                                 .error = [](const std::string& message) {
-                                   engine::Log::error("Banner Load error: {}", message);
-                                 }});
+  s->loadBanner(
+      bannerAdUnitID,
+      {.loaded =
+           [self] {
+             if (!self) return;
+             engine::Log::info("Banner Loaded");
+             self->startRoutine(self->ShowBannerWithDelay());
+           },
+       .error = [](const std::string& message) { engine::Log::error("Banner Load error: {}", message); }});
 }
 
 engine::Routine AdsManager::ShowBannerWithDelay() {
@@ -162,7 +164,8 @@ void AdsManager::OnAdLoaded(const std::string& adUnit) {
   }
 }
 
-void AdsManager::OnAdFailedToLoad(const std::string& adUnit, engine::AdsLoadError, const std::string& message) {
+void AdsManager::OnAdFailedToLoad(const std::string& adUnit, engine::AdsLoadError,
+                                  const std::string& message) {
   engine::Log::error("Failed to load {}: {}", adUnit, message);
   if (adUnit == interstitialAdUnitID) {
     interstitialLoaded = false;
@@ -174,7 +177,8 @@ void AdsManager::OnAdFailedToLoad(const std::string& adUnit, engine::AdsLoadErro
   }
 }
 
-void AdsManager::OnAdShowFailure(const std::string& adUnit, engine::AdsShowError error, const std::string& message) {
+void AdsManager::OnAdShowFailure(const std::string& adUnit, engine::AdsShowError error,
+                                 const std::string& message) {
   engine::Log::error("Failed To Show {}: {} - {}", adUnit, engine::adsName(error), message);
 }
 
@@ -212,7 +216,8 @@ namespace {
 void registerButton(std::vector<engine::Ref<engine::Button>>& list, engine::Button* button, bool loaded,
                     const char* prefix, const char* flag) {
   if (!button) return;
-  const bool present = std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == button; });
+  const bool present =
+      std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == button; });
   if (!present) list.emplace_back(button);
   engine::Log::info("{}{}{}{}", prefix, button->gameObject().name(), flag, engine::text::boolean(loaded));
   button->gameObject().setActive(loaded);
@@ -231,18 +236,22 @@ void activateButtons(std::vector<engine::Ref<engine::Button>>& list, bool state)
 }  // namespace
 
 void AdsManager::RegisterInterstitialButton(engine::Button* button) {
-  registerButton(interstitialButtons, button, interstitialLoaded, "[AdsManager] RegisterInterstitialButton: ",
-                 " - IsInterstitialLoaded=");
+  registerButton(interstitialButtons, button, interstitialLoaded,
+                 "[AdsManager] RegisterInterstitialButton: ", " - IsInterstitialLoaded=");
 }
 
 void AdsManager::RegisterRewardedButton(engine::Button* button) {
-  registerButton(rewardedButtons, button, rewardedLoaded, "[AdsManager] RegisterRewardedButton: ",
-                 " - IsRewardedLoaded=");
+  registerButton(rewardedButtons, button, rewardedLoaded,
+                 "[AdsManager] RegisterRewardedButton: ", " - IsRewardedLoaded=");
 }
 
-void AdsManager::UnregisterInterstitialButton(engine::Button* button) { unregisterButton(interstitialButtons, button); }
+void AdsManager::UnregisterInterstitialButton(engine::Button* button) {
+  unregisterButton(interstitialButtons, button);
+}
 
-void AdsManager::UnregisterRewardedButton(engine::Button* button) { unregisterButton(rewardedButtons, button); }
+void AdsManager::UnregisterRewardedButton(engine::Button* button) {
+  unregisterButton(rewardedButtons, button);
+}
 
 void AdsManager::ActivateInterstitialButtons(bool state) {
   engine::Log::info("[AdsManager] ActivateInterstitialButtons -> {}", engine::text::boolean(state));

@@ -26,8 +26,10 @@ void InfoButtonRegistrar::awake() {
   // routine: it waits in the ad manager's queue instead, and the manager registers it when it
   // starts. Either way the buttons are registered once a manager exists.
   if (!gameObject().activeInHierarchy()) {
-    if (AdsManager::Instance) registerButtons();
-    else AdsManager::queueRegistrar(this);
+    if (AdsManager::Instance)
+      registerButtons();
+    else
+      AdsManager::queueRegistrar(this);
   }
 }
 
@@ -43,8 +45,10 @@ void InfoButtonRegistrar::registerButtons() {
   registered_ = true;
   for (auto& b : targetButtons) {
     if (!b) continue;
-    if (buttonType == ButtonType::Rewarded) AdsManager::Instance->RegisterRewardedButton(b.get());
-    else AdsManager::Instance->RegisterInterstitialButton(b.get());
+    if (buttonType == ButtonType::Rewarded)
+      AdsManager::Instance->RegisterRewardedButton(b.get());
+    else
+      AdsManager::Instance->RegisterInterstitialButton(b.get());
   }
 }
 
@@ -52,13 +56,16 @@ void InfoButtonRegistrar::onDestroy() {
   if (!AdsManager::Instance) return;
   for (auto& b : targetButtons) {
     if (!b) continue;
-    if (buttonType == ButtonType::Rewarded) AdsManager::Instance->UnregisterRewardedButton(b.get());
-    else AdsManager::Instance->UnregisterInterstitialButton(b.get());
+    if (buttonType == ButtonType::Rewarded)
+      AdsManager::Instance->UnregisterRewardedButton(b.get());
+    else
+      AdsManager::Instance->UnregisterInterstitialButton(b.get());
   }
 }
 
 void InfoButtonRegistrar::reflect(engine::TypeBuilder<InfoButtonRegistrar>& t) {
-  t.field("buttonType", &InfoButtonRegistrar::buttonType).field("targetButtons", &InfoButtonRegistrar::targetButtons);
+  t.field("buttonType", &InfoButtonRegistrar::buttonType)
+      .field("targetButtons", &InfoButtonRegistrar::targetButtons);
 }
 
 void ButtonScript::Rewarded() {

@@ -21,7 +21,8 @@ void GDPRRegion::awake() {
   LanguageSelector::regionLookup = [](LanguageSelector::CountryHandler handler, float timeoutSeconds) {
     if (!Instance) return false;
     Instance->startRoutine(Instance->GetCountryCode(
-        [handler = std::move(handler)](std::string country) { handler(std::move(country)); }, timeoutSeconds));
+        [handler = std::move(handler)](std::string country) { handler(std::move(country)); },
+        timeoutSeconds));
     return true;
   };
 }
@@ -31,19 +32,32 @@ std::string GDPRRegion::countryForLanguage(engine::SystemLanguage language) {
   switch (language) {
     case L::Chinese:
     case L::ChineseSimplified:
-    case L::ChineseTraditional: return "CN";
-    case L::Dutch: return "NL";
-    case L::French: return "FR";
-    case L::German: return "DE";
-    case L::Italian: return "IT";
-    case L::Japanese: return "JP";
-    case L::Korean: return "KR";
-    case L::Polish: return "PL";
-    case L::Portuguese: return "PT";
-    case L::Russian: return "RU";
-    case L::Spanish: return "ES";
-    case L::Turkish: return "TR";
-    default: return "US";
+    case L::ChineseTraditional:
+      return "CN";
+    case L::Dutch:
+      return "NL";
+    case L::French:
+      return "FR";
+    case L::German:
+      return "DE";
+    case L::Italian:
+      return "IT";
+    case L::Japanese:
+      return "JP";
+    case L::Korean:
+      return "KR";
+    case L::Polish:
+      return "PL";
+    case L::Portuguese:
+      return "PT";
+    case L::Russian:
+      return "RU";
+    case L::Spanish:
+      return "ES";
+    case L::Turkish:
+      return "TR";
+    default:
+      return "US";
   }
 }
 
@@ -99,4 +113,6 @@ engine::Routine GDPRRegion::GetCountryCode(std::function<void(std::string)> onRe
   if (onResult) onResult(country);
 }
 
-void GDPRRegion::reflect(engine::TypeBuilder<GDPRRegion>& t) { t.field("serviceUrl", &GDPRRegion::serviceUrl); }
+void GDPRRegion::reflect(engine::TypeBuilder<GDPRRegion>& t) {
+  t.field("serviceUrl", &GDPRRegion::serviceUrl);
+}

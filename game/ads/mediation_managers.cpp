@@ -31,7 +31,8 @@ bool claimInstance(engine::ClassWide<engine::Ref<T>>& instance, T* self) {
 void registerButton(std::vector<engine::Ref<engine::Button>>& list, engine::Button* button, bool loaded,
                     const char* prefix, const char* flag) {
   if (!button) return;
-  if (std::none_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == button; })) list.emplace_back(button);
+  if (std::none_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == button; }))
+    list.emplace_back(button);
   engine::Log::info("{}{}{}{}", prefix, button->gameObject().name(), flag, engine::text::boolean(loaded));
   button->gameObject().setActive(loaded);
 }
@@ -46,13 +47,13 @@ void activateButtons(std::vector<engine::Ref<engine::Button>>& list, bool state)
 void ApplovinMax_AdManager::awake() { claimInstance(Instance, this); }
 
 void ApplovinMax_AdManager::RegisterInterstitialButton(engine::Button* button) {
-  registerButton(interstitialButtons, button, IsInterstitialLoaded, "[AdsManager] RegisterInterstitialButton: ",
-                 " - IsInterstitialLoaded=");
+  registerButton(interstitialButtons, button, IsInterstitialLoaded,
+                 "[AdsManager] RegisterInterstitialButton: ", " - IsInterstitialLoaded=");
 }
 
 void ApplovinMax_AdManager::RegisterRewardedButton(engine::Button* button) {
-  registerButton(rewardedButtons, button, IsRewardedLoaded, "[AdsManager] RegisterRewardedButton: ",
-                 " - IsRewardedLoaded=");
+  registerButton(rewardedButtons, button, IsRewardedLoaded,
+                 "[AdsManager] RegisterRewardedButton: ", " - IsRewardedLoaded=");
 }
 
 void ApplovinMax_AdManager::UnregisterInterstitialButton(engine::Button* button) {
@@ -98,7 +99,8 @@ void LevelPlay_AdManager::awake() {
   std::ifstream in(engine::AssetDatabase::instance().resolve("config/mediation.json"));
   const nlohmann::json config = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   auto fill = [&](const char* store, const char* key, std::string& field) {
-    if (!field.empty() || !config.is_object() || !config.contains(store) || !config[store].is_object()) return;
+    if (!field.empty() || !config.is_object() || !config.contains(store) || !config[store].is_object())
+      return;
     const auto& s = config[store];
     if (s.contains(key) && s[key].is_string()) field = s[key].get<std::string>();
   };

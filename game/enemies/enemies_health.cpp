@@ -47,10 +47,14 @@ void EnemiesHealth::Die() {
   // death animation, then removal), so it stops chasing instead of fighting on at 0 health.
   EnemyAI* ai = getComponent<EnemyAI>();
   if (ai && ai->enemyHP > 0) ai->TakeDamage(ai->enemyHP);
-  if (RagDollManager* doll = dollManager.get()) doll->Die();
-  else if (!ai) engine::Log::warning("EnemiesHealth on '{}': dollManager is not set; the body does not ragdoll", name());
-  if (EnemyDeath_SpawnRefill* notifier = enemyDeath_Spawn.get()) notifier->Die();
-  else engine::Log::warning("EnemiesHealth on '{}': enemyDeath_Spawn is not set; no spawner is told", name());
+  if (RagDollManager* doll = dollManager.get())
+    doll->Die();
+  else if (!ai)
+    engine::Log::warning("EnemiesHealth on '{}': dollManager is not set; the body does not ragdoll", name());
+  if (EnemyDeath_SpawnRefill* notifier = enemyDeath_Spawn.get())
+    notifier->Die();
+  else
+    engine::Log::warning("EnemiesHealth on '{}': enemyDeath_Spawn is not set; no spawner is told", name());
   payKillReward(gameBuy, gameObject());
   if (engine::NavMeshAgent* agent = navMesh.get()) agent->setEnabled(false);
 }

@@ -72,13 +72,13 @@ void EnemyAI::AttackPlayer() {
       if (auto* body = shot->getComponent<engine::Rigidbody>()) {
         body->addForce(launchDirection(origin) * kProjectileImpulse, engine::ForceMode::Impulse);
       } else {
-        engine::Log::warning("EnemyAI on '{}': the projectile '{}' has no Rigidbody and is not launched", name(),
-                             tmpl->name());
+        engine::Log::warning("EnemyAI on '{}': the projectile '{}' has no Rigidbody and is not launched",
+                             name(), tmpl->name());
       }
     }
   } else {
-    engine::Log::warning("EnemyAI on '{}': projectile or projectilePoint is not set; the attack launches nothing",
-                         name());
+    engine::Log::warning(
+        "EnemyAI on '{}': projectile or projectilePoint is not set; the attack launches nothing", name());
   }
   alreadyAttacked = true;
   invoke(&EnemyAI::ResetAttack, timeBetweenAttacks);

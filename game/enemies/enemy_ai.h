@@ -42,8 +42,8 @@ class EnemyAI : public engine::Behaviour {
 
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Transform> player;
-  int whatIsGround = 0;  // layer mask of walkable ground for patrol points
-  int whatIsPlayer = 0;  // layer mask the sight and attack spheres detect
+  int whatIsGround = 0;                        // layer mask of walkable ground for patrol points
+  int whatIsPlayer = 0;                        // layer mask the sight and attack spheres detect
   engine::Ref<engine::GameObject> projectile;  // must carry a Rigidbody
   int enemyHP = 100;
   engine::Ref<engine::Transform> projectilePoint;

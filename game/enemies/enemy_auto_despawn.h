@@ -16,13 +16,13 @@ class EnemyDeath_SpawnRefill;
 
 class EnemyAutoDespawn : public engine::Behaviour {
  public:
-  engine::Ref<engine::Transform> player;  // found by the tag "Player" at start when not set
+  engine::Ref<engine::Transform> player;           // found by the tag "Player" at start when not set
   engine::Ref<EnemyDeath_SpawnRefill> deathSpawn;  // taken from the same object at start
-  float checkInterval = 2.0f;  // seconds between distance checks
-  float maxDistance = 40.0f;   // metres
-  float maxIdleTime = 60.0f;   // seconds without a fight
-  float idleTimer = 0.0f;      // seconds since the enemy last fought
-  float checkTimer = 0.0f;     // seconds to the next distance check
+  float checkInterval = 2.0f;                      // seconds between distance checks
+  float maxDistance = 40.0f;                       // metres
+  float maxIdleTime = 60.0f;                       // seconds without a fight
+  float idleTimer = 0.0f;                          // seconds since the enemy last fought
+  float checkTimer = 0.0f;                         // seconds to the next distance check
 
   // Resets the idle time (no caller in code: reachable by name).
   void OnPlayerSpottedOrAttacked() { idleTimer = 0.0f; }

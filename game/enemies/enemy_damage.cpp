@@ -34,11 +34,15 @@ void EnemyDamage::Die() {
   if (LooATPLayer* look = Scifi_Look_player.get()) look->setEnabled(false);
   // Missing references skip their step with a warning, so a badly wired soldier still dies once
   // and pays once.
-  if (EnemyDeath_SpawnRefill* notifier = enemyDeath_Spawn.get()) notifier->Die();
-  else engine::Log::warning("EnemyDamage on '{}': enemyDeath_Spawn is not set; no spawner is told", name());
+  if (EnemyDeath_SpawnRefill* notifier = enemyDeath_Spawn.get())
+    notifier->Die();
+  else
+    engine::Log::warning("EnemyDamage on '{}': enemyDeath_Spawn is not set; no spawner is told", name());
   invoke(&EnemyDamage::EnableDecal, kDecalDelay);
-  if (RagDollManager* doll = dollManager.get()) doll->Die();
-  else engine::Log::warning("EnemyDamage on '{}': dollManager is not set; the body does not ragdoll", name());
+  if (RagDollManager* doll = dollManager.get())
+    doll->Die();
+  else
+    engine::Log::warning("EnemyDamage on '{}': dollManager is not set; the body does not ragdoll", name());
   payKillReward(gameBuy, gameObject());
   if (engine::NavMeshAgent* agent = navMesh.get()) agent->setEnabled(false);
   engine::destroy(gameObject(), kBodyRemovalDelay);

@@ -27,10 +27,10 @@ class EnemyDeath_SpawnRefill;
 
 class EnemyDamage : public engine::Behaviour {
  public:
-  static constexpr float kDecalDelay = 0.2f;       // seconds after the death
-  static constexpr float kDecalLifetime = 4.0f;    // seconds the blood stays
-  static constexpr float kGroundLift = 0.5f;       // metres above the body the decal ray starts
-  static constexpr float kGroundRay = 10.0f;       // metres down from there
+  static constexpr float kDecalDelay = 0.2f;     // seconds after the death
+  static constexpr float kDecalLifetime = 4.0f;  // seconds the blood stays
+  static constexpr float kGroundLift = 0.5f;     // metres above the body the decal ray starts
+  static constexpr float kGroundRay = 10.0f;     // metres down from there
   static constexpr float kBodyRemovalDelay = 15.0f;
 
   int enemyHP = 100;

@@ -17,13 +17,17 @@ void EnemyHealth::start() {
 void EnemyHealth::TakeDamage(float damage) {
   if (!(health > 0.0f)) return;
   health -= damage;
-  if (health <= 0.0f) EnemyDie();
-  else engine::Log::info("Hit");
+  if (health <= 0.0f)
+    EnemyDie();
+  else
+    engine::Log::info("Hit");
 }
 
 void EnemyHealth::EnemyDie() {
-  if (RagDollManager* doll = dollManager.get()) doll->Die();
-  else engine::Log::warning("EnemyHealth on '{}': dollManager is not set; the body does not ragdoll", name());
+  if (RagDollManager* doll = dollManager.get())
+    doll->Die();
+  else
+    engine::Log::warning("EnemyHealth on '{}': dollManager is not set; the body does not ragdoll", name());
   engine::Log::info("Enemy Death");
 }
 

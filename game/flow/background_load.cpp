@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace {
 constexpr float kReadyProgress = 0.9f;

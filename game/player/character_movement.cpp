@@ -9,9 +9,9 @@
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/controller_collider_hit.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
-#include "engine/physics/controller_collider_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/cursor.h"
 #include "engine/platform/screen.h"
@@ -78,12 +78,16 @@ void CharacterMovement::update() {
   m_PreviouslyGrounded = grounded;
 
   // The look uses the sensitivity chosen at the end of the previous frame.
-  if (mobile) MobileTouch_Input();
-  else MouseLook_Input();
+  if (mobile)
+    MobileTouch_Input();
+  else
+    MouseLook_Input();
 
   SniperGun_Script* sniper = sniperGun.get();
-  if (sniper && sniper->isScoped) lookSensitivity = 3.0f;
-  else lookSensitivity = mobile ? Android_Sensitivity : Windows_Sensitivity;
+  if (sniper && sniper->isScoped)
+    lookSensitivity = 3.0f;
+  else
+    lookSensitivity = mobile ? Android_Sensitivity : Windows_Sensitivity;
   PistolGun_Script* pistol = pistolGun.get();
   Gun_Script* rifle = rifleGun.get();
   if ((pistol && pistol->isShooting) || (rifle && rifle->isShooting) || (sniper && sniper->isShooting))
@@ -186,7 +190,8 @@ void CharacterMovement::UpdateCameraPosition(float speed) {
   float bodySpeed = body.velocity().magnitude();
   Vector3 p;
   if (bodySpeed > 0.0f && body.isGrounded()) {
-    p = m_HeadBob.doHeadBob(bodySpeed + speed * (m_IsWalking ? 1.0f : m_RunstepLenghten), Time::fixedDeltaTime());
+    p = m_HeadBob.doHeadBob(bodySpeed + speed * (m_IsWalking ? 1.0f : m_RunstepLenghten),
+                            Time::fixedDeltaTime());
     p.y -= m_JumpBob.offset();
   } else {
     p = cam.localPosition();
@@ -210,8 +215,10 @@ void CharacterMovement::mouseSensiOFF() {
 
 void CharacterMovement::mouseSensiON() {
   m_cursorIsLocked = true;
-  if (Device_Manager::isMobilePlatform()) Android_Sensitivity = 13.0f;
-  else Windows_Sensitivity = 6.0f;
+  if (Device_Manager::isMobilePlatform())
+    Android_Sensitivity = 13.0f;
+  else
+    Windows_Sensitivity = 6.0f;
 }
 
 void CharacterMovement::SetCursorLock(bool value) {

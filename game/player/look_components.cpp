@@ -13,7 +13,9 @@
 using namespace engine;
 
 namespace {
-void pitch(Transform& pivot, float degrees) { pivot.setLocalRotation(Quaternion::euler(degrees, 0.0f, 0.0f)); }
+void pitch(Transform& pivot, float degrees) {
+  pivot.setLocalRotation(Quaternion::euler(degrees, 0.0f, 0.0f));
+}
 void yaw(Transform& t, float degrees) { t.rotate(Vector3::up(), degrees, Space::Self); }
 }  // namespace
 
@@ -39,8 +41,10 @@ void Mobile_TouchInput::trackFingers() {
     Touch t = Input::getTouch(i);
     switch (t.phase) {
       case TouchPhase::Began:
-        if (t.position.x < halfScreenWidth && leftFingerId == -1) leftFingerId = t.fingerId;
-        else if (t.position.x > halfScreenWidth && rightFingerId == -1) rightFingerId = t.fingerId;
+        if (t.position.x < halfScreenWidth && leftFingerId == -1)
+          leftFingerId = t.fingerId;
+        else if (t.position.x > halfScreenWidth && rightFingerId == -1)
+          rightFingerId = t.fingerId;
         break;
       case TouchPhase::Moved:
         if (t.fingerId == rightFingerId) lookInput = t.deltaPosition * cameraSensitivity * dt;
@@ -90,7 +94,8 @@ void Touch_Input::update() {
 }
 
 void Touch_Input::reflect(TypeBuilder<Touch_Input>& t) {
-  t.field("lookSensitivity", &Touch_Input::lookSensitivity).field("cameraTransform", &Touch_Input::cameraTransform);
+  t.field("lookSensitivity", &Touch_Input::lookSensitivity)
+      .field("cameraTransform", &Touch_Input::cameraTransform);
 }
 
 // --- TouchMovement --------------------------------------------------------------------------
@@ -123,7 +128,9 @@ void TouchMovement::fixedUpdate() {
 }
 
 void TouchMovement::reflect(TypeBuilder<TouchMovement>& t) {
-  t.field("cam", &TouchMovement::cam).field("upSpeed", &TouchMovement::upSpeed).field("direc", &TouchMovement::direc);
+  t.field("cam", &TouchMovement::cam)
+      .field("upSpeed", &TouchMovement::upSpeed)
+      .field("direc", &TouchMovement::direc);
 }
 
 // --- CameraRotator --------------------------------------------------------------------------

@@ -77,7 +77,8 @@ void PlayerManager::update() {
 
 void PlayerManager::updateOverlay() {
   if (!hitbloodSplatter_Image) return;
-  float share = maximumPlayerHealth > 0 ? currentPlayerHealth / static_cast<float>(maximumPlayerHealth) : 0.0f;
+  float share =
+      maximumPlayerHealth > 0 ? currentPlayerHealth / static_cast<float>(maximumPlayerHealth) : 0.0f;
   // Fully clear at full health, fully opaque at 0; health outside 0..max stays at the ends.
   hitbloodSplatter_Image->color.a = std::clamp(1.0f - share, 0.0f, 1.0f);
 }

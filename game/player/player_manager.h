@@ -41,14 +41,14 @@ class PlayerManager : public engine::Behaviour {
   // Set when health reaches 0; cleared before a level's first frame.
   static inline engine::ClassWide<bool> isGameOver{false};
   int Hostages_Count = 0;
-  int Hostages = 0;  // hostages reached during this level
+  int Hostages = 0;                  // hostages reached during this level
   float currentPlayerHealth = 0.0f;  // may go below 0
   int maximumPlayerHealth = 100;
   engine::Ref<HealthBar> healthBar;
-  engine::Ref<engine::GameObject> deathbloodSplatter;  // shown on death
-  engine::Ref<engine::Image> hitbloodSplatter_Image;   // the blood overlay: only its alpha changes
-  engine::Ref<engine::Image> hit_Image;                // the hit flash, enabled for hit_timer
-  float hit_timer = 0.25f;                             // seconds of game time
+  engine::Ref<engine::GameObject> deathbloodSplatter;         // shown on death
+  engine::Ref<engine::Image> hitbloodSplatter_Image;          // the blood overlay: only its alpha changes
+  engine::Ref<engine::Image> hit_Image;                       // the hit flash, enabled for hit_timer
+  float hit_timer = 0.25f;                                    // seconds of game time
   std::vector<std::shared_ptr<engine::AudioClip>> hurtSound;  // slot 0 holds the clip played last
   std::shared_ptr<engine::AudioClip> Breathing;
   engine::Ref<engine::AudioSource> breathing_AudioSource;

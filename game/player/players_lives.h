@@ -18,7 +18,7 @@ class Text;
 
 class PlayersLives : public engine::Behaviour {
  public:
-  engine::Ref<engine::Text> livesTextDisplay;  // shows the count
+  engine::Ref<engine::Text> livesTextDisplay;   // shows the count
   engine::Ref<engine::GameObject> respawnOver;  // the respawn control of the game-over screen
   static inline engine::ClassWide<int> lifeValue{4};
   int internalLife = 0;  // copy of lifeValue taken every frame

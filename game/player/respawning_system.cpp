@@ -11,7 +11,8 @@
 
 engine::Routine RespawningSystem::Death_TimesUp() {
   // On desktop the cursor must be free for the screen's controls; phones tap them anyway.
-  if (!Device_Manager::isMobilePlatform() && CharacterMovement::Instance) CharacterMovement::Instance->mouseSensiOFF();
+  if (!Device_Manager::isMobilePlatform() && CharacterMovement::Instance)
+    CharacterMovement::Instance->mouseSensiOFF();
   gameOverUI->setActive(true);
   engine::Time::setTimeScale(kDyingTimeScale);
   co_await engine::wait(kDyingSeconds);
@@ -48,8 +49,9 @@ void RespawningSystem::loadScene(int buildIndex) {
     return;
   }
   // Without a loader in the scene the player would be stuck on the screen: load directly.
-  engine::Log::warning("RespawningSystem: the scene has no LevelLoader; loading build index {} without a loading screen",
-                       buildIndex);
+  engine::Log::warning(
+      "RespawningSystem: the scene has no LevelLoader; loading build index {} without a loading screen",
+      buildIndex);
   engine::SceneManager::instance().loadScene(buildIndex);
 }
 

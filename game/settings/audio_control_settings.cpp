@@ -14,10 +14,7 @@ void AudioControlSettings::ContinueSettings() {
 }
 
 void AudioControlSettings::reflect(engine::TypeBuilder<AudioControlSettings>& t) {
-  t
-      .classWide("Sound_Play", Sound_Play)
-      .classWide("BGM_Play", BGM_Play)
-      .classWide("SFX_Play", SFX_Play);
+  t.classWide("Sound_Play", Sound_Play).classWide("BGM_Play", BGM_Play).classWide("SFX_Play", SFX_Play);
   t.field("BGMAudio", &AudioControlSettings::BGMAudio);
   t.field("SFXAudio", &AudioControlSettings::SFXAudio);
   t.field("bgmAS", &AudioControlSettings::bgmAS);

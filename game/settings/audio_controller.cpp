@@ -6,8 +6,7 @@
 #include "game/settings/volume_prefs.h"
 
 void AudioController::start() {
-  const StoredVolumes stored =
-      loadVolumesOrStoreDefaults(Sound_Play.get(), BGM_Play.get(), SFX_Play.get());
+  const StoredVolumes stored = loadVolumesOrStoreDefaults(Sound_Play.get(), BGM_Play.get(), SFX_Play.get());
   soundPlay = stored.soundPlay;
   BGMAudio = stored.music;
   setSliderIfPresent(BGMslider, BGMAudio);
@@ -32,10 +31,7 @@ void AudioController::SaveSound() {
 }
 
 void AudioController::reflect(engine::TypeBuilder<AudioController>& t) {
-  t
-      .classWide("Sound_Play", Sound_Play)
-      .classWide("BGM_Play", BGM_Play)
-      .classWide("SFX_Play", SFX_Play);
+  t.classWide("Sound_Play", Sound_Play).classWide("BGM_Play", BGM_Play).classWide("SFX_Play", SFX_Play);
   t.field("soundPlay", &AudioController::soundPlay);
   t.field("BGMslider", &AudioController::BGMslider);
   t.field("SFXeffectslider", &AudioController::SFXeffectslider);

@@ -19,8 +19,7 @@ void AudioManager::start() {
   // when the object carries none.
   if (auto* own = getComponent<engine::AudioSource>()) sfxSource = own;
 
-  const StoredVolumes stored =
-      loadVolumesOrStoreDefaults(Sound_Play.get(), BGM_Play.get(), SFX_Play.get());
+  const StoredVolumes stored = loadVolumesOrStoreDefaults(Sound_Play.get(), BGM_Play.get(), SFX_Play.get());
   soundPlay = stored.soundPlay;
   BGMAudio = stored.music;
   setSliderIfPresent(BGMslider, BGMAudio);
@@ -56,8 +55,9 @@ void AudioManager::PlaySFX(const std::shared_ptr<engine::AudioClip>& clip) {
     // A shot must still fire when the hub lacks its source; say once what to fix.
     if (!warnedNoSource_) {
       warnedNoSource_ = true;
-      engine::Log::warning("AudioManager on '{}' has no AudioSource to play sound effects; add one to its object",
-                           gameObject().name());
+      engine::Log::warning(
+          "AudioManager on '{}' has no AudioSource to play sound effects; add one to its object",
+          gameObject().name());
     }
     return;
   }
@@ -77,8 +77,7 @@ void AudioManager::SaveSound() {
 }
 
 void AudioManager::reflect(engine::TypeBuilder<AudioManager>& t) {
-  t
-      .classWide("Instance", Instance)
+  t.classWide("Instance", Instance)
       .classWide("Sound_Play", Sound_Play)
       .classWide("BGM_Play", BGM_Play)
       .classWide("SFX_Play", SFX_Play);

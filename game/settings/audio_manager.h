@@ -39,7 +39,7 @@ class AudioManager : public engine::Behaviour {
 
   std::vector<engine::Ref<engine::AudioSource>> bgmAS;  // music sources, set to the music volume
   std::vector<engine::Ref<engine::AudioSource>> sfxAS;  // effect sources, set to the effects volume
-  engine::Ref<engine::AudioSource> sfxSource;  // taken from this object before the first frame
+  engine::Ref<engine::AudioSource> sfxSource;           // taken from this object before the first frame
   engine::Ref<engine::Slider> BGMslider;
   engine::Ref<engine::Slider> SFXslider;
   engine::Ref<engine::Text> FrameRate;  // optional "Frame Rate: N FPS" label

@@ -47,7 +47,8 @@ class LanguageSelector : public engine::Behaviour {
   static inline engine::ClassWide<RegionLookup> regionLookup;
 
   engine::Ref<engine::Dropdown> languageDropdown;
-  engine::Ref<engine::GameObject> _LanDisclaimer;  // NOLINT(bugprone-reserved-identifier): the designers' field name; optional
+  engine::Ref<engine::GameObject>
+      _LanDisclaimer;  // NOLINT(bugprone-reserved-identifier): the designers' field name; optional
   bool _wasAutoSelected = false;
   std::map<std::string, std::string> langCodeToNativeName;
   std::map<std::string, std::string> countryToLang;

@@ -15,7 +15,8 @@ void CameraRecoil::RecoilFire() {
 }
 
 void CameraRecoil::update() {
-  targetRotation = Vector3::lerp(targetRotation, Vector3::zero(), Mathf::clamp01(returnSpeed * Time::deltaTime()));
+  targetRotation =
+      Vector3::lerp(targetRotation, Vector3::zero(), Mathf::clamp01(returnSpeed * Time::deltaTime()));
   // The follow uses the fixed physics step, not the frame time, so the kick feels the same
   // whatever the frame rate of the device.
   currentRotation = Vector3::slerp(currentRotation, targetRotation, snappiness * Time::fixedDeltaTime());

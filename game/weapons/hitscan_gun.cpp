@@ -137,7 +137,8 @@ void HitscanGun<Gun>::Fire() {
   const Vector3 direction = (cam.forward() + Vector3(dx, dy, 0.0f)).normalized();
 
   RaycastHit hit;
-  if (Physics::raycast(cam.position(), direction, hit, g.range, shotLayerMask(), QueryTriggerInteraction::Ignore)) {
+  if (Physics::raycast(cam.position(), direction, hit, g.range, shotLayerMask(),
+                       QueryTriggerInteraction::Ignore)) {
     SpawnTrail(g.firePoint->position(), hit.point);
     if (Rigidbody* body = hit.rigidbody.get()) body->addForce(-hit.normal * g.impactForce, ForceMode::Force);
 
@@ -156,8 +157,10 @@ void HitscanGun<Gun>::Fire() {
         InstantiateImpact(g.Hit_impactEffect, hit);
         return;
       }
-      if (target->compareTag("Ground")) InstantiateImpact(g.Ground_impactEffect, hit);
-      else if (target->compareTag("Walls")) InstantiateImpact(g.Walls_impactEffect, hit);
+      if (target->compareTag("Ground"))
+        InstantiateImpact(g.Ground_impactEffect, hit);
+      else if (target->compareTag("Walls"))
+        InstantiateImpact(g.Walls_impactEffect, hit);
     }
   }
   g.recoilScript->RecoilFire();
@@ -270,8 +273,10 @@ void HitscanGun<Gun>::showAmmoInfo() {
 
 template <class Gun>
 float HitscanGun<Gun>::trailSpeedValue() {
-  if constexpr (Gun::kIsSniper) return self().trail_Speed;
-  else return self().trailSpeed;
+  if constexpr (Gun::kIsSniper)
+    return self().trail_Speed;
+  else
+    return self().trailSpeed;
 }
 
 template class HitscanGun<PistolGun_Script>;

@@ -42,7 +42,8 @@ class HitscanGun : public engine::Behaviour {
   engine::Routine Shot_Reload();  // the sniper rifle's pause after every shot
   void moveRounds();
   void SpawnTrail(engine::Vector3 start, engine::Vector3 end);
-  engine::Routine MoveTrail(engine::Ref<engine::GameObject> trail, engine::Vector3 start, engine::Vector3 end);
+  engine::Routine MoveTrail(engine::Ref<engine::GameObject> trail, engine::Vector3 start,
+                            engine::Vector3 end);
   void InstantiateImpact(const engine::Ref<engine::GameObject>& effect, const engine::RaycastHit& hit);
   void setAnimBool(std::string_view name, bool value);
   void showAmmoInfo();

@@ -21,8 +21,8 @@ void WeaponController::start() {
   } else {
     // A level with fewer weapon objects than the gun carried over: better empty hands than a
     // crash; the next selection puts a gun in hand.
-    Log::error("WeaponController: the gun in hand ({}) has no weapon object in this level ({} weapons)", index,
-               weapons.size());
+    Log::error("WeaponController: the gun in hand ({}) has no weapon object in this level ({} weapons)",
+               index, weapons.size());
   }
   scopeButton->setEnabled(index == 2);
   MobileUI->setActive(Device_Manager::isMobilePlatform());

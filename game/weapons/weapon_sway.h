@@ -12,10 +12,10 @@
 
 class WeaponSway : public engine::Behaviour {
  public:
-  float swayAmount = 0.1f;     // metres of offset per unit of look input
-  float maxSwayAmount = 0.05f; // limit of each offset, metres
-  float swaySmoothness = 4.0f; // speed of following the target offset
-  float zTiltAmount = 0.03f;   // metres of depth offset per unit of horizontal look input
+  float swayAmount = 0.1f;      // metres of offset per unit of look input
+  float maxSwayAmount = 0.05f;  // limit of each offset, metres
+  float swaySmoothness = 4.0f;  // speed of following the target offset
+  float zTiltAmount = 0.03f;    // metres of depth offset per unit of horizontal look input
   engine::Vector3 initialPosition;
 
   void start() override;

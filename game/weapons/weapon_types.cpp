@@ -5,9 +5,9 @@
 #include "game/weapons/gun_flash.h"
 #include "game/weapons/gun_script.h"
 #include "game/weapons/pistol_gun_script.h"
+#include "game/weapons/scope_zoom.h"
 #include "game/weapons/sniper_gun_script.h"
 #include "game/weapons/weapon_controller.h"
-#include "game/weapons/scope_zoom.h"
 #include "game/weapons/weapon_sway.h"
 
 void registerWeaponTypes() {

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -73,8 +73,12 @@ void writeRows(Bytes& in, const std::filesystem::path& file) {
     sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, type, -1, SQLITE_STATIC);
     switch ((pick / 6) % 5) {
-      case 0: sqlite3_bind_int64(insert, 3, in.integer()); break;
-      case 1: sqlite3_bind_double(insert, 3, in.real()); break;
+      case 0:
+        sqlite3_bind_int64(insert, 3, in.integer());
+        break;
+      case 1:
+        sqlite3_bind_double(insert, 3, in.real());
+        break;
       case 2: {
         const std::string t = in.text();
         sqlite3_bind_text(insert, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
@@ -85,7 +89,9 @@ void writeRows(Bytes& in, const std::filesystem::path& file) {
         sqlite3_bind_blob(insert, 3, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         break;
       }
-      default: sqlite3_bind_null(insert, 3); break;
+      default:
+        sqlite3_bind_null(insert, 3);
+        break;
     }
     sqlite3_step(insert);
     sqlite3_reset(insert);
@@ -108,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     engine::PreferenceStore store(folder());
     Bytes again(data, size);
-    for (int i = 0; i < 16 && !again.empty(); ++i) keys.push_back(again.text()), again.byte(), again.integer();
+    for (int i = 0; i < 16 && !again.empty(); ++i)
+      keys.push_back(again.text()), again.byte(), again.integer();
     for (const std::string& key : keys) {
       const float f = store.getFloat(key, 1.5f);
       if (!std::isfinite(f)) std::abort();

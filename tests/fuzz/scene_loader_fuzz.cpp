@@ -42,11 +42,17 @@ class Everything : public engine::Behaviour {
   Item item;
   static constexpr const char* kTypeName = "Everything";
   static void reflect(engine::TypeBuilder<Everything>& t) {
-    t.field("flag", &Everything::flag).field("number", &Everything::number).field("value", &Everything::value);
+    t.field("flag", &Everything::flag)
+        .field("number", &Everything::number)
+        .field("value", &Everything::value);
     t.field("text", &Everything::text).field("v2", &Everything::v2).field("v3", &Everything::v3);
     t.field("q", &Everything::q).field("color", &Everything::color).field("mode", &Everything::mode);
-    t.field("target", &Everything::target).field("where", &Everything::where).field("other", &Everything::other);
-    t.field("list", &Everything::list).field("floats", &Everything::floats).field("items", &Everything::items);
+    t.field("target", &Everything::target)
+        .field("where", &Everything::where)
+        .field("other", &Everything::other);
+    t.field("list", &Everything::list)
+        .field("floats", &Everything::floats)
+        .field("items", &Everything::items);
     t.field("item", &Everything::item);
   }
 };

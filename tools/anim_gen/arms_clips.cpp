@@ -17,14 +17,14 @@ const Vec3 kSlideRest{0, 0.04, 0};
 const Vec3 kMagazineRest{0, -0.06, 0.05};
 
 struct Gun {
-  const char* name;       // "pistol", "rifle", "sniper"
-  double shotInterval;    // the shoot loop: one kick per shot
-  double kick;            // metres back per shot
-  double climb;           // degrees the muzzle rises per shot
-  double fullReload;      // the automatic reload of an empty magazine
-  double manualReload;    // the manual reload
-  double shotReload;      // the bolt cycle after a shot (and the reload's second phase)
-  double scopeDrop;       // how far the arms sink out of sight once scoped (sniper), else 0
+  const char* name;     // "pistol", "rifle", "sniper"
+  double shotInterval;  // the shoot loop: one kick per shot
+  double kick;          // metres back per shot
+  double climb;         // degrees the muzzle rises per shot
+  double fullReload;    // the automatic reload of an empty magazine
+  double manualReload;  // the manual reload
+  double shotReload;    // the bolt cycle after a shot (and the reload's second phase)
+  double scopeDrop;     // how far the arms sink out of sight once scoped (sniper), else 0
 };
 
 const Gun kGuns[] = {
@@ -57,14 +57,20 @@ void rest(ClipBuilder& c, bool arms = true, bool slide = true, bool magazine = t
 
 Json idle(double length, double sway, double bob) {
   ClipBuilder c(length, true);
-  c.position("Arms", [=](double t) {
-    double p = kTau * t / length;
-    return Vec3{sway * std::sin(p), bob * std::sin(2 * p), 0};
-  }, 16);
-  c.rotation("Arms", [=](double t) {
-    double p = kTau * t / length;
-    return Vec3{sway * 40 * std::sin(2 * p), sway * 60 * std::sin(p), 0};
-  }, 16);
+  c.position(
+      "Arms",
+      [=](double t) {
+        double p = kTau * t / length;
+        return Vec3{sway * std::sin(p), bob * std::sin(2 * p), 0};
+      },
+      16);
+  c.rotation(
+      "Arms",
+      [=](double t) {
+        double p = kTau * t / length;
+        return Vec3{sway * 40 * std::sin(2 * p), sway * 60 * std::sin(p), 0};
+      },
+      16);
   rest(c, false);
   return c.json();
 }
@@ -73,14 +79,20 @@ Json run() {
   const double length = 0.66;
   ClipBuilder c(length, true);
   // Gun turned in across the body and lowered while sprinting.
-  c.position("Arms", [=](double t) {
-    double p = kTau * t / length;
-    return Vec3{-0.04 + 0.02 * std::sin(p), -0.06 + 0.02 * std::sin(2 * p), -0.03};
-  }, 16);
-  c.rotation("Arms", [=](double t) {
-    double p = kTau * t / length;
-    return Vec3{18 + 3 * std::sin(2 * p), -35 + 4 * std::sin(p), 10};
-  }, 16);
+  c.position(
+      "Arms",
+      [=](double t) {
+        double p = kTau * t / length;
+        return Vec3{-0.04 + 0.02 * std::sin(p), -0.06 + 0.02 * std::sin(2 * p), -0.03};
+      },
+      16);
+  c.rotation(
+      "Arms",
+      [=](double t) {
+        double p = kTau * t / length;
+        return Vec3{18 + 3 * std::sin(2 * p), -35 + 4 * std::sin(p), 10};
+      },
+      16);
   rest(c, false);
   return c.json();
 }
@@ -91,7 +103,8 @@ Json shoot(const Gun& g) {
   ClipBuilder c(L, true);
   c.keyed("Arms", "position", {{0, kArmsRest}, {hit, {0, 0.004, -g.kick}}, {L, kArmsRest}});
   c.keyed("Arms", "rotation", {{0, {0, 0, 0}}, {hit, {-g.climb, 0, 0}}, {L, {0, 0, 0}}});
-  c.keyed("Arms/Gun/Slide", "position", {{0, kSlideRest}, {hit, add(kSlideRest, {0, 0, -0.04})}, {L * 0.7, kSlideRest}});
+  c.keyed("Arms/Gun/Slide", "position",
+          {{0, kSlideRest}, {hit, add(kSlideRest, {0, 0, -0.04})}, {L * 0.7, kSlideRest}});
   rest(c, false, false, true, true, false);
   return c.json();
 }
@@ -101,21 +114,30 @@ Json shoot(const Gun& g) {
 Json reload(double L, bool rack) {
   ClipBuilder c(L, false);
   const double out = L * 0.25, fetch = L * 0.45, in = L * 0.65, done = rack ? L * 0.8 : L * 0.85;
-  c.keyed("Arms", "rotation", {{0, {0, 0, 0}}, {L * 0.15, {12, -10, 25}}, {done, {12, -10, 25}}, {L, {0, 0, 0}}},
-          "smooth");
-  c.keyed("Arms", "position", {{0, kArmsRest}, {L * 0.15, {0, -0.04, 0}}, {done, {0, -0.04, 0}}, {L, kArmsRest}},
-          "smooth");
+  c.keyed("Arms", "rotation",
+          {{0, {0, 0, 0}}, {L * 0.15, {12, -10, 25}}, {done, {12, -10, 25}}, {L, {0, 0, 0}}}, "smooth");
+  c.keyed("Arms", "position",
+          {{0, kArmsRest}, {L * 0.15, {0, -0.04, 0}}, {done, {0, -0.04, 0}}, {L, kArmsRest}}, "smooth");
   c.keyed("Arms/Gun/Magazine", "position",
-          {{0, kMagazineRest}, {out * 0.8, kMagazineRest}, {out, add(kMagazineRest, {0, -0.3, 0})},
-           {fetch, add(kMagazineRest, {0, -0.3, 0})}, {in, kMagazineRest}, {L, kMagazineRest}});
+          {{0, kMagazineRest},
+           {out * 0.8, kMagazineRest},
+           {out, add(kMagazineRest, {0, -0.3, 0})},
+           {fetch, add(kMagazineRest, {0, -0.3, 0})},
+           {in, kMagazineRest},
+           {L, kMagazineRest}});
   c.active("Arms/Gun/Magazine", {{0, true}, {out, false}, {fetch, true}});
   c.keyed("Arms/LeftArm", "position",
-          {{0, kLeftArmRest}, {out, add(kLeftArmRest, {0, -0.25, -0.05})}, {fetch, add(kLeftArmRest, {0, -0.25, -0.05})},
-           {in, add(kLeftArmRest, {0.05, 0.0, 0.05})}, {L, kLeftArmRest}},
+          {{0, kLeftArmRest},
+           {out, add(kLeftArmRest, {0, -0.25, -0.05})},
+           {fetch, add(kLeftArmRest, {0, -0.25, -0.05})},
+           {in, add(kLeftArmRest, {0.05, 0.0, 0.05})},
+           {L, kLeftArmRest}},
           "smooth");
   if (rack)
     c.keyed("Arms/Gun/Slide", "position",
-            {{0, kSlideRest}, {done, kSlideRest}, {done + (L - done) * 0.4, add(kSlideRest, {0, 0, -0.05})},
+            {{0, kSlideRest},
+             {done, kSlideRest},
+             {done + (L - done) * 0.4, add(kSlideRest, {0, 0, -0.05})},
              {L, kSlideRest}});
   else
     c.keyed("Arms/Gun/Slide", "position", {{0, kSlideRest}});
@@ -127,7 +149,8 @@ Json shotReload(double L) {
   ClipBuilder c(L, false);
   const double a = std::min(0.1, L * 0.2), b = L * 0.45, d = L * 0.7;
   c.keyed("Arms", "rotation", {{0, {0, 0, 0}}, {a, {6, 0, 12}}, {d, {6, 0, 12}}, {L, {0, 0, 0}}}, "smooth");
-  c.keyed("Arms", "position", {{0, kArmsRest}, {a, {0, -0.02, 0}}, {d, {0, -0.02, 0}}, {L, kArmsRest}}, "smooth");
+  c.keyed("Arms", "position", {{0, kArmsRest}, {a, {0, -0.02, 0}}, {d, {0, -0.02, 0}}, {L, kArmsRest}},
+          "smooth");
   c.keyed("Arms/Gun/Slide", "position",
           {{0, kSlideRest}, {a, kSlideRest}, {b, add(kSlideRest, {0, 0, -0.08})}, {d, kSlideRest}});
   rest(c, false, false, true, true);
@@ -141,8 +164,10 @@ Json scope(const Gun& g) {
   ClipBuilder c(L, false);
   Vec3 sights{-0.12, 0.03, 0.05};
   std::vector<std::pair<double, Vec3>> pos{{0, kArmsRest}, {0.2, sights}};
-  if (g.scopeDrop > 0) pos.push_back({L, add(sights, {0, -g.scopeDrop, 0})});
-  else pos.push_back({L, sights});
+  if (g.scopeDrop > 0)
+    pos.push_back({L, add(sights, {0, -g.scopeDrop, 0})});
+  else
+    pos.push_back({L, sights});
   c.keyed("Arms", "position", pos, "smooth");
   c.keyed("Arms", "rotation", {{0, {0, 0, 0}}, {0.2, {0, 0, 0}}});
   rest(c, false);
@@ -162,11 +187,15 @@ Json death() {
 // ejector.
 Json rigReload() {
   ClipBuilder c(2.0, false);
-  c.keyed("Arms", "rotation", {{0, {0, 0, 0}}, {0.3, {12, -10, 25}}, {1.7, {12, -10, 25}}, {2.0, {0, 0, 0}}}, "smooth");
+  c.keyed("Arms", "rotation", {{0, {0, 0, 0}}, {0.3, {12, -10, 25}}, {1.7, {12, -10, 25}}, {2.0, {0, 0, 0}}},
+          "smooth");
   c.keyed("Arms/Gun/Magazine", "position",
-          {{0, kMagazineRest}, {0.4, add(kMagazineRest, {0, -0.3, 0})}, {0.9, add(kMagazineRest, {0, -0.3, 0})},
+          {{0, kMagazineRest},
+           {0.4, add(kMagazineRest, {0, -0.3, 0})},
+           {0.9, add(kMagazineRest, {0, -0.3, 0})},
            {1.2, kMagazineRest}});
-  c.keyed("Arms/Gun/Slide", "position", {{0, kSlideRest}, {1.5, kSlideRest}, {1.6, add(kSlideRest, {0, 0, -0.05})}, {1.8, kSlideRest}});
+  c.keyed("Arms/Gun/Slide", "position",
+          {{0, kSlideRest}, {1.5, kSlideRest}, {1.6, add(kSlideRest, {0, 0, -0.05})}, {1.8, kSlideRest}});
   c.event(0.4, "MagOut").event(1.2, "MagIn").event(1.6, "ReleaseStock").event(2.0, "WeaponReloaded");
   return c.json();
 }

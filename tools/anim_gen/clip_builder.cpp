@@ -25,13 +25,16 @@ ClipBuilder& ClipBuilder::sampled(const std::string& path, const char* property,
   return keyed(path, property, list, interpolation);
 }
 
-ClipBuilder& ClipBuilder::position(const std::string& path, const VecFn& fn, int keys, const char* interpolation) {
+ClipBuilder& ClipBuilder::position(const std::string& path, const VecFn& fn, int keys,
+                                   const char* interpolation) {
   return sampled(path, "position", fn, keys, interpolation);
 }
-ClipBuilder& ClipBuilder::rotation(const std::string& path, const VecFn& fn, int keys, const char* interpolation) {
+ClipBuilder& ClipBuilder::rotation(const std::string& path, const VecFn& fn, int keys,
+                                   const char* interpolation) {
   return sampled(path, "rotation", fn, keys, interpolation);
 }
-ClipBuilder& ClipBuilder::scale(const std::string& path, const VecFn& fn, int keys, const char* interpolation) {
+ClipBuilder& ClipBuilder::scale(const std::string& path, const VecFn& fn, int keys,
+                                const char* interpolation) {
   return sampled(path, "scale", fn, keys, interpolation);
 }
 
@@ -86,7 +89,8 @@ Json ClipBuilder::json() const {
   return j;
 }
 
-ControllerBuilder& ControllerBuilder::parameter(const std::string& name, const std::string& type, Json defaultValue) {
+ControllerBuilder& ControllerBuilder::parameter(const std::string& name, const std::string& type,
+                                                Json defaultValue) {
   Json p = Json::object();
   p["name"] = name;
   p["type"] = type;
@@ -152,7 +156,8 @@ std::string number(double v) {
 
 std::string compact(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::number_float: return number(j.get<double>());
+    case Json::value_t::number_float:
+      return number(j.get<double>());
     case Json::value_t::array: {
       std::string s = "[";
       for (size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + compact(j[i]);
@@ -167,7 +172,8 @@ std::string compact(const Json& j) {
       }
       return s + "}";
     }
-    default: return j.dump();
+    default:
+      return j.dump();
   }
 }
 

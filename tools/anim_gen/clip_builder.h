@@ -25,12 +25,15 @@ class ClipBuilder {
   ClipBuilder(double length, bool loop) : length_(length), loop_(loop) {}
 
   // Samples `fn` at `keys` + 1 evenly spaced times from 0 to the length.
-  ClipBuilder& position(const std::string& path, const VecFn& fn, int keys = 8, const char* interpolation = "linear");
-  ClipBuilder& rotation(const std::string& path, const VecFn& fn, int keys = 8, const char* interpolation = "linear");
-  ClipBuilder& scale(const std::string& path, const VecFn& fn, int keys = 8, const char* interpolation = "linear");
-  // Explicit keys (time, value).
-  ClipBuilder& keyed(const std::string& path, const char* property, const std::vector<std::pair<double, Vec3>>& keys,
+  ClipBuilder& position(const std::string& path, const VecFn& fn, int keys = 8,
+                        const char* interpolation = "linear");
+  ClipBuilder& rotation(const std::string& path, const VecFn& fn, int keys = 8,
+                        const char* interpolation = "linear");
+  ClipBuilder& scale(const std::string& path, const VecFn& fn, int keys = 8,
                      const char* interpolation = "linear");
+  // Explicit keys (time, value).
+  ClipBuilder& keyed(const std::string& path, const char* property,
+                     const std::vector<std::pair<double, Vec3>>& keys, const char* interpolation = "linear");
   ClipBuilder& active(const std::string& path, const std::vector<std::pair<double, bool>>& keys);
   ClipBuilder& event(double time, const std::string& function);
   ClipBuilder& event(double time, const std::string& function, int argument);

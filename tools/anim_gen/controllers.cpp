@@ -65,7 +65,8 @@ Json fpArms(const std::string& gun) {
     c.transition({from, "ManualReload", {isTrue("normalReloading")}, -1, 0.15});
     c.transition({from, "ShotReload", {isTrue("shotReloading")}, -1, 0.1});
   }
-  for (const char* from : {"Idle", "Walk", "Run"}) c.transition({from, "Shoot", {isTrue("isShooting")}, -1, 0.05});
+  for (const char* from : {"Idle", "Walk", "Run"})
+    c.transition({from, "Shoot", {isTrue("isShooting")}, -1, 0.05});
   c.transition({"Idle", "Run", {greater("isWalking", 0.1), isFalse("isRunning")}, -1, 0.2});
   c.transition({"Idle", "Walk", {greater("isWalking", 0.1), isTrue("isRunning")}, -1, 0.2});
   c.transition({"Walk", "Run", {isFalse("isRunning")}, -1, 0.2});
@@ -89,7 +90,8 @@ Json meleeEnemy() {
       .parameter("isAttacking", "bool", false)
       .parameter("Speed", "float", 0.0);
   Json idle = behaviour("IdleBehaviour", Json{{"chaseRange", 10}});
-  Json walking = gaitSpeed(humanoidWalkGroundSpeed(), behaviour("walkingBehaviour", Json{{"chaseRange", 10}}));
+  Json walking =
+      gaitSpeed(humanoidWalkGroundSpeed(), behaviour("walkingBehaviour", Json{{"chaseRange", 10}}));
   Json following = gaitSpeed(humanoidRunGroundSpeed(), behaviour("followingBehaviour"));
   c.state("Idle", humanoid("skeleton_idle"), idle)
       .state("Walking", humanoid("skeleton_walk"), walking)
@@ -121,7 +123,8 @@ Json enemyAi() {
       .state("Dead", humanoid("death"));
   c.transition({"any", "Dead", {trigger("Death")}, -1, 0.1});
   c.transition({"any", "Hurt", {trigger("Damage")}, -1, 0.05});
-  for (const char* from : {"Idle", "Patrol", "Chase"}) c.transition({from, "Attack", {isTrue("isAttacking")}, -1, 0.15});
+  for (const char* from : {"Idle", "Patrol", "Chase"})
+    c.transition({from, "Attack", {isTrue("isAttacking")}, -1, 0.15});
   for (const char* from : {"Idle", "Patrol"}) c.transition({from, "Chase", {isTrue("isRunning")}, -1, 0.2});
   c.transition({"Idle", "Patrol", {isTrue("ispetrolling")}, -1, 0.25});
   c.transition({"Hurt", "Idle", {}, 1.0, 0.1});
@@ -164,7 +167,8 @@ Json rangedEnemy() {
       .state("Walk", humanoid("walk"))
       .state("Run", humanoid("run"))
       .state("Attack", humanoid("ranged_attack"));
-  for (const char* from : {"Idle", "Walk", "Run"}) c.transition({from, "Attack", {isTrue("isAttacking")}, -1, 0.15});
+  for (const char* from : {"Idle", "Walk", "Run"})
+    c.transition({from, "Attack", {isTrue("isAttacking")}, -1, 0.15});
   c.transition({"Idle", "Run", {greater("Speed", 3)}, -1, 0.2});
   c.transition({"Idle", "Walk", {greater("Speed", 0.1)}, -1, 0.2});
   c.transition({"Walk", "Run", {greater("Speed", 3)}, -1, 0.2});
@@ -208,7 +212,8 @@ Json walker() {
       .state("Run", humanoid("walker_run"))
       .state("Crouch", humanoid("crouch"))
       .state("Aim", humanoid("aim"));
-  for (const char* from : {"Idle", "Walk", "Run", "Aim"}) c.transition({from, "Crouch", {isTrue("Crouching")}, -1, 0.2});
+  for (const char* from : {"Idle", "Walk", "Run", "Aim"})
+    c.transition({from, "Crouch", {isTrue("Crouching")}, -1, 0.2});
   for (const char* from : {"Idle", "Walk", "Aim"}) c.transition({from, "Run", {isTrue("Running")}, -1, 0.2});
   for (const char* from : {"Idle", "Aim"}) c.transition({from, "Walk", {isTrue("Walking")}, -1, 0.2});
   c.transition({"Idle", "Aim", {isTrue("Aiming")}, -1, 0.15});
@@ -231,7 +236,9 @@ Json projectileRig() {
 
 Json burstRig() {
   ControllerBuilder c;
-  c.parameter("isShooting", "bool", false).parameter("isReloading", "bool", false).parameter("normalReloading", "bool", false);
+  c.parameter("isShooting", "bool", false)
+      .parameter("isReloading", "bool", false)
+      .parameter("normalReloading", "bool", false);
   c.state("Idle", "anim/arms/rifle_idle.clip.json")
       .state("Shoot", "anim/arms/burst_shoot.clip.json")
       .state("Reload", "anim/arms/burst_reload.clip.json")
@@ -256,11 +263,14 @@ Json playerDeath() {
 }
 
 // A device moving between two rest poses, each way pulled by a trigger.
-Json twoWay(const std::string& down, const std::string& up, const std::string& restUp, const std::string& moving,
-            const std::string& restDown, const std::string& returning) {
+Json twoWay(const std::string& down, const std::string& up, const std::string& restUp,
+            const std::string& moving, const std::string& restDown, const std::string& returning) {
   ControllerBuilder c;
   c.parameter(down, "trigger").parameter(up, "trigger");
-  c.state("Up", device(restUp)).state("GoingDown", device(moving)).state("Down", device(restDown)).state("GoingUp", device(returning));
+  c.state("Up", device(restUp))
+      .state("GoingDown", device(moving))
+      .state("Down", device(restDown))
+      .state("GoingUp", device(returning));
   c.transition({"Up", "GoingDown", {trigger(down)}, -1, 0});
   c.transition({"GoingDown", "Down", {}, 1.0, 0});
   c.transition({"Down", "GoingUp", {trigger(up)}, -1, 0});
@@ -268,7 +278,8 @@ Json twoWay(const std::string& down, const std::string& up, const std::string& r
   return c.json();
 }
 
-Json oneWay(const std::string& triggerName, const std::string& closed, const std::string& opening, const std::string& open) {
+Json oneWay(const std::string& triggerName, const std::string& closed, const std::string& opening,
+            const std::string& open) {
   ControllerBuilder c;
   c.parameter(triggerName, "trigger");
   c.state("Closed", device(closed)).state("Opening", device(opening)).state("Open", device(open));
@@ -280,7 +291,10 @@ Json oneWay(const std::string& triggerName, const std::string& closed, const std
 Json pausePanel() {
   ControllerBuilder c;
   c.parameter("Pause", "bool", false);
-  c.state("Hidden", ui("pause_hidden")).state("In", ui("pause_in")).state("Shown", ui("pause_shown")).state("Out", ui("pause_out"));
+  c.state("Hidden", ui("pause_hidden"))
+      .state("In", ui("pause_in"))
+      .state("Shown", ui("pause_shown"))
+      .state("Out", ui("pause_out"));
   c.transition({"Hidden", "In", {isTrue("Pause")}, -1, 0});
   c.transition({"In", "Out", {isFalse("Pause")}, -1, 0.1});
   c.transition({"In", "Shown", {}, 1.0, 0});
@@ -313,7 +327,8 @@ Json mainMenu() {
 }  // namespace
 
 void addControllers(FileSet& files) {
-  for (const char* gun : {"pistol", "rifle", "sniper"}) files[std::string("anim/fp_") + gun + ".controller.json"] = fpArms(gun);
+  for (const char* gun : {"pistol", "rifle", "sniper"})
+    files[std::string("anim/fp_") + gun + ".controller.json"] = fpArms(gun);
   files["anim/melee_enemy.controller.json"] = meleeEnemy();
   files["anim/enemy_ai.controller.json"] = enemyAi();
   files["anim/soldier.controller.json"] = soldier();

@@ -52,7 +52,8 @@ void addDevices(FileSet& files) {
         .keyed("RightDoor", "rotation", {{0, {0, 0, 0}}, {2.5, {0, 100, 0}}}, "smooth");
     files["anim/devices/door_opening.clip.json"] = opening.json();
     ClipBuilder open(0, false);
-    open.keyed("LeftDoor", "rotation", {{0, {0, -100, 0}}}).keyed("RightDoor", "rotation", {{0, {0, 100, 0}}});
+    open.keyed("LeftDoor", "rotation", {{0, {0, -100, 0}}})
+        .keyed("RightDoor", "rotation", {{0, {0, 100, 0}}});
     files["anim/devices/door_open.clip.json"] = open.json();
   }
   {
@@ -79,7 +80,8 @@ void addDevices(FileSet& files) {
     ClipBuilder c(0.2, false);
     c.keyed("", "scale", {{0, kShown}, {0.08, {0.85, 0.85, 0.85}}, {0.2, kShown}}, "smooth");
     c.active("PauseIcon", {{0, !paused}}).active("PlayIcon", {{0, paused}});
-    files[paused ? "anim/ui/pause_button_paused.clip.json" : "anim/ui/pause_button_running.clip.json"] = c.json();
+    files[paused ? "anim/ui/pause_button_paused.clip.json" : "anim/ui/pause_button_running.clip.json"] =
+        c.json();
   }
   // The main menu's panel tweens, played by state name.
   files["anim/ui/menu_buttons_on.clip.json"] = move("Buttons", "scale", kHidden, kShown, 0.35);

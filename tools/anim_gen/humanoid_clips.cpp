@@ -87,14 +87,18 @@ PoseFn keyPoses(std::vector<std::pair<double, Pose>> keys) {
 
 ClipBuilder poseClip(double length, bool loop, const PoseFn& fn, int keys) {
   ClipBuilder clip(length, loop);
-  clip.position("Hips", [&](double t) { return fn(t).hips; }, keys);
+  clip.position(
+      "Hips", [&](double t) { return fn(t).hips; }, keys);
   for (const Bone& b : kBones) {
     const std::string name = b.name;
-    clip.rotation(pathOf(name), [&](double t) {
-      Pose p = fn(t);
-      auto it = p.rot.find(name);
-      return it == p.rot.end() ? Vec3{0, 0, 0} : it->second;
-    }, keys);
+    clip.rotation(
+        pathOf(name),
+        [&](double t) {
+          Pose p = fn(t);
+          auto it = p.rot.find(name);
+          return it == p.rot.end() ? Vec3{0, 0, 0} : it->second;
+        },
+        keys);
   }
   return clip;
 }
@@ -189,7 +193,9 @@ PoseFn runFn() {
   return [](double t) { return gait(t, kRunLength, kRunLegSwing, 70, 40, -80, 12, 0.04, 0.9); };
 }
 
-double strideOf(double legSwingDegrees) { return 2 * 2 * kLegLength * std::sin(legSwingDegrees * kTau / 360.0); }
+double strideOf(double legSwingDegrees) {
+  return 2 * 2 * kLegLength * std::sin(legSwingDegrees * kTau / 360.0);
+}
 
 Pose crouchPose(double t) {
   const double p = kTau * t / 2.0;
@@ -310,23 +316,27 @@ void addHumanoid(FileSet& files) {
   files[clipPath("walk")] = poseClip(kWalkLength, true, walkFn(), loopKeys).json();
   files[clipPath("run")] = poseClip(kRunLength, true, runFn(), loopKeys).json();
   files[clipPath("crouch")] = poseClip(2.0, true, crouchPose, 8).json();
-  files[clipPath("aim")] = poseClip(2.0, true, [](double t) { return aimPose(1.5 * std::sin(kTau * t / 2)); }, 8).json();
+  files[clipPath("aim")] = poseClip(
+                               2.0, true, [](double t) { return aimPose(1.5 * std::sin(kTau * t / 2)); }, 8)
+                               .json();
   files[clipPath("attack")] = poseClip(1.0, false, attackFn(), 20).json();
   files[clipPath("hurt")] = poseClip(0.5, false, hurtFn(), 10).json();
   files[clipPath("death")] = poseClip(1.4, false, deathFn(), 14).json();
   files[clipPath("sit")] = poseClip(3.0, true, sitPose, 12).json();
   files[clipPath("stand_up")] = poseClip(1.6, false, standUpFn(), 16).json();
-  files[clipPath("soldier_fire")] =
-      poseClip(0.25, true, keyPoses({{0, aimPose(0)}, {0.04, [] {
-                                       Pose k = aimPose(0);
-                                       k["Chest"] = {-4, 0, 0};
-                                       k["RightUpperArm"] = {-90, 0, 0};
-                                       k["LeftUpperArm"] = {-86, 28, 0};
-                                       return k;
-                                     }()},
-                                     {0.25, aimPose(0)}}),
-               10)
-          .json();
+  files[clipPath("soldier_fire")] = poseClip(0.25, true,
+                                             keyPoses({{0, aimPose(0)},
+                                                       {0.04,
+                                                        [] {
+                                                          Pose k = aimPose(0);
+                                                          k["Chest"] = {-4, 0, 0};
+                                                          k["RightUpperArm"] = {-90, 0, 0};
+                                                          k["LeftUpperArm"] = {-86, 28, 0};
+                                                          return k;
+                                                        }()},
+                                                       {0.25, aimPose(0)}}),
+                                             10)
+                                        .json();
 
   // Variants whose events reach the game's handlers. The skeletons' footsteps, roars and swing.
   {

@@ -39,17 +39,15 @@ void putLe32(uint8_t* at, uint32_t v) {
 
 }  // namespace
 
-const char* extensionOf(AudioFormat format) {
-  return format == AudioFormat::Wav16 ? ".wav" : ".ogg";
-}
+const char* extensionOf(AudioFormat format) { return format == AudioFormat::Wav16 ? ".wav" : ".ogg"; }
 
 bool writeAudioFile(const std::filesystem::path& path, const Signal& samples, int sampleRate,
                     AudioFormat format, double vorbisQuality, std::string* error) {
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = 1;
-  info.format = format == AudioFormat::Wav16 ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16)
-                                             : (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  info.format =
+      format == AudioFormat::Wav16 ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16) : (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
   SNDFILE* file = sf_open(path.string().c_str(), SFM_WRITE, &info);
   if (!file) {
     setError(error, std::string("cannot create: ") + sf_strerror(nullptr));
@@ -95,8 +93,7 @@ std::optional<LoadedAudio> readAudioFile(const std::filesystem::path& path, std:
     setError(error, "unreadable: no audio channels");
     return std::nullopt;
   }
-  std::vector<float> interleaved(static_cast<size_t>(info.frames) *
-                                 static_cast<size_t>(info.channels));
+  std::vector<float> interleaved(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
   const sf_count_t got = sf_readf_float(file, interleaved.data(), info.frames);
   sf_close(file);
   if (got < 0) {
@@ -107,8 +104,8 @@ std::optional<LoadedAudio> readAudioFile(const std::filesystem::path& path, std:
   for (sf_count_t f = 0; f < got; ++f) {
     float sum = 0.0f;
     for (int c = 0; c < info.channels; ++c) {
-      sum += interleaved[static_cast<size_t>(f) * static_cast<size_t>(info.channels) +
-                         static_cast<size_t>(c)];
+      sum +=
+          interleaved[static_cast<size_t>(f) * static_cast<size_t>(info.channels) + static_cast<size_t>(c)];
     }
     audio.samples[static_cast<size_t>(f)] = sum / static_cast<float>(info.channels);
   }
@@ -129,8 +126,8 @@ bool pinOggSerial(const std::filesystem::path& path, uint32_t serial, std::strin
   // (4) at 22, segment count at 26, segment sizes, then the body.
   size_t at = 0;
   while (at < bytes.size()) {
-    if (bytes.size() - at < 27 || bytes[at] != 'O' || bytes[at + 1] != 'g' ||
-        bytes[at + 2] != 'g' || bytes[at + 3] != 'S') {
+    if (bytes.size() - at < 27 || bytes[at] != 'O' || bytes[at + 1] != 'g' || bytes[at + 2] != 'g' ||
+        bytes[at + 3] != 'S') {
       setError(error, "not a well-formed Ogg file");
       return false;
     }

@@ -11,9 +11,7 @@ namespace {
 double clampCutoff(double hz) { return std::clamp(hz, 5.0, kSampleRate * 0.45); }
 }  // namespace
 
-void OnePole::setCutoff(double hz) {
-  coefficient_ = 1.0 - std::exp(-kTwoPi * clampCutoff(hz) / kSampleRate);
-}
+void OnePole::setCutoff(double hz) { coefficient_ = 1.0 - std::exp(-kTwoPi * clampCutoff(hz) / kSampleRate); }
 
 float OnePole::lowpass(float x) {
   state_ += coefficient_ * (x - state_);
@@ -34,8 +32,7 @@ FilterOutputs StateVariableFilter::process(float x) {
   const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
   ic1_ = 2.0 * v1 - ic1_;
   ic2_ = 2.0 * v2 - ic2_;
-  return {static_cast<float>(v2), static_cast<float>(v1),
-          static_cast<float>(x - k_ * v1 - v2)};
+  return {static_cast<float>(v2), static_cast<float>(v1), static_cast<float>(x - k_ * v1 - v2)};
 }
 
 }  // namespace engine::sound_synth

@@ -22,14 +22,13 @@ namespace engine::sound_synth {
 namespace {
 
 // A sustained chord of detuned saws under a soft low-pass, swelling in and out.
-Signal padChord(SynthRandom& random, const std::vector<double>& notesHz, double length,
-                double attack, double release, double cutoffHz) {
+Signal padChord(SynthRandom& random, const std::vector<double>& notesHz, double length, double attack,
+                double release, double cutoffHz) {
   Signal out = silence(length);
   for (double hz : notesHz) {
     Oscillator saws[3] = {Oscillator(random.uniform()), Oscillator(random.uniform()),
                           Oscillator(random.uniform())};
-    const double detune[3] = {1.0, 1.0 + random.range(0.003f, 0.005f),
-                              1.0 - random.range(0.003f, 0.005f)};
+    const double detune[3] = {1.0, 1.0 + random.range(0.003f, 0.005f), 1.0 - random.range(0.003f, 0.005f)};
     StateVariableFilter tone;
     for (size_t i = 0; i < out.size(); ++i) {
       const double t = timeOf(static_cast<int>(i));
@@ -62,18 +61,23 @@ Signal fmBell(double hz, double length, double decayTime, double index) {
 
 // A slow low drum, heard through walls.
 Signal distantBeat(double weight) {
-  Signal beat = thump({.length = 0.7, .startHz = 75 * weight, .endHz = 42 * weight,
-                       .sweepTime = 0.03, .decayTime = 0.16, .attack = 0.008, .drive = 1.4});
+  Signal beat = thump({.length = 0.7,
+                       .startHz = 75 * weight,
+                       .endHz = 42 * weight,
+                       .sweepTime = 0.03,
+                       .decayTime = 0.16,
+                       .attack = 0.008,
+                       .drive = 1.4});
   applyLowpass(beat, 400.0);
   return beat;
 }
 
 // A distant heavy metal object struck somewhere in the labyrinth.
 Signal distantClank(SynthRandom& random, double pitch) {
-  Signal hit = modalImpact(random,
-                           {{180 * pitch, 0.9, 0.4}, {433 * pitch, 0.6, 0.3},
-                            {712 * pitch, 0.4, 0.2}, {1190 * pitch, 0.25, 0.12}},
-                           2.5, 0.2);
+  Signal hit = modalImpact(
+      random,
+      {{180 * pitch, 0.9, 0.4}, {433 * pitch, 0.6, 0.3}, {712 * pitch, 0.4, 0.2}, {1190 * pitch, 0.25, 0.12}},
+      2.5, 0.2);
   applyLowpass(hit, 1800.0);
   return hit;
 }
@@ -112,10 +116,9 @@ Signal musicMenu() {
   // ...resolving to the major third halfway through the last bar.
   mixIntoWrapped(loop, padChord(random, {207.65}, 5.0, 1.5, 2.0, 900.0), 28.0, 0.9f);
 
-  const std::pair<double, double> melody[] = {
-      {2.0, 440.00}, {5.0, 659.25}, {7.0, 523.25}, {10.0, 523.25}, {13.0, 440.00},
-      {15.0, 392.00}, {18.0, 349.23}, {21.0, 440.00}, {23.0, 587.33}, {26.0, 659.25},
-      {29.0, 493.88}, {31.0, 415.30}};
+  const std::pair<double, double> melody[] = {{2.0, 440.00},  {5.0, 659.25},  {7.0, 523.25},  {10.0, 523.25},
+                                              {13.0, 440.00}, {15.0, 392.00}, {18.0, 349.23}, {21.0, 440.00},
+                                              {23.0, 587.33}, {26.0, 659.25}, {29.0, 493.88}, {31.0, 415.30}};
   Signal bells = silence(period);
   for (const auto& [at, hz] : melody) mixIntoWrapped(bells, fmBell(hz, 4.0, 1.2, 2.2), at, 0.22f);
 
@@ -129,14 +132,12 @@ Signal musicMenu() {
     for (size_t i = 0; i < s.size(); ++i) {
       const double t = timeOf(static_cast<int>(i % n));
       if ((i & 15u) == 0) {
-        wind.set(500.0 + 250.0 * std::sin(kTwoPi * t / period) +
-                     120.0 * std::sin(kTwoPi * 3.0 * t / period),
+        wind.set(500.0 + 250.0 * std::sin(kTwoPi * t / period) + 120.0 * std::sin(kTwoPi * 3.0 * t / period),
                  2.5);
       }
       s[i] += echoed[i] + wind.bandpass(noise[i % n]) * 0.05f;
     }
-    applyReverb(s, {.roomSize = 0.85, .damping = 0.5, .wet = 0.35, .preDelay = 0.03,
-                    .scale = 1.4});
+    applyReverb(s, {.roomSize = 0.85, .damping = 0.5, .wet = 0.35, .preDelay = 0.03, .scale = 1.4});
     removeDcOffset(s);
   });
 }
@@ -147,9 +148,8 @@ Signal levelOne() {
   SynthRandom random(4100);
   const double period = 30.0;
   Signal loop = silence(period);
-  const double sub = loopHz(36.71, period), rootA = loopHz(73.42, period),
-               rootB = loopHz(73.62, period), fifth = loopHz(110.0, period),
-               minorSecond = loopHz(155.56, period);
+  const double sub = loopHz(36.71, period), rootA = loopHz(73.42, period), rootB = loopHz(73.62, period),
+               fifth = loopHz(110.0, period), minorSecond = loopHz(155.56, period);
   Oscillator subOsc, sawA, sawB, fifthOsc, secondOsc;
   Signal drone = silence(period);
   for (size_t i = 0; i < drone.size(); ++i) {
@@ -177,15 +177,14 @@ Signal levelOne() {
       const double t = timeOf(static_cast<int>(i % n));
       if ((i & 15u) == 0) {
         tone.set(260.0 + 240.0 * (0.5 - 0.5 * std::cos(kTwoPi * 2.0 * t / period)), 1.1);
-        wind.set(700.0 + 400.0 * std::sin(kTwoPi * t / period + 0.7) +
-                     200.0 * std::sin(kTwoPi * 3.0 * t / period),
-                 3.0);
+        wind.set(
+            700.0 + 400.0 * std::sin(kTwoPi * t / period + 0.7) + 200.0 * std::sin(kTwoPi * 3.0 * t / period),
+            3.0);
       }
       const double gust = 0.6 + 0.4 * std::sin(kTwoPi * 2.0 * t / period + 2.0);
       s[i] += tone.lowpass(drone[i % n]) + wind.bandpass(noise[i % n]) * 0.06f * gust + far[i];
     }
-    applyReverb(s, {.roomSize = 0.88, .damping = 0.55, .wet = 0.35, .preDelay = 0.04,
-                    .scale = 1.5});
+    applyReverb(s, {.roomSize = 0.88, .damping = 0.55, .wet = 0.35, .preDelay = 0.04, .scale = 1.5});
     removeDcOffset(s);
   });
 }
@@ -196,23 +195,20 @@ Signal levelTwo() {
   const double beat = period / 32.0;  // 0.875 s: a slow, uneasy pulse
   Signal loop = silence(period);
   for (int b = 0; b < 32; ++b) {
-    mixIntoWrapped(loop, distantBeat(b % 4 == 0 ? 1.0 : 0.92), b * beat,
-                   b % 4 == 0 ? 0.55f : 0.35f);
+    mixIntoWrapped(loop, distantBeat(b % 4 == 0 ? 1.0 : 0.92), b * beat, b % 4 == 0 ? 0.55f : 0.35f);
     if (b % 4 == 2) mixIntoWrapped(loop, distantBeat(0.9), b * beat + beat * 0.5, 0.2f);
   }
-  const double e1 = loopHz(41.2, period), e2 = loopHz(82.41, period),
-               tritone = loopHz(116.54, period), glassA = loopHz(1318.5, period),
-               glassB = loopHz(1396.9, period);
+  const double e1 = loopHz(41.2, period), e2 = loopHz(82.41, period), tritone = loopHz(116.54, period),
+               glassA = loopHz(1318.5, period), glassB = loopHz(1396.9, period);
   Oscillator subOsc, rootOsc, tritoneOsc, glassOscA, glassOscB;
   Signal drone = silence(period);
   for (size_t i = 0; i < drone.size(); ++i) {
     const double t = timeOf(static_cast<int>(i));
     const double rise = 0.5 - 0.5 * std::cos(kTwoPi * t / period);
-    drone[i] = static_cast<float>(0.16 * rootOsc.saw(e2) + 0.06 * tritoneOsc.saw(tritone) *
-                                                               (0.3 + 0.7 * rise));
+    drone[i] =
+        static_cast<float>(0.16 * rootOsc.saw(e2) + 0.06 * tritoneOsc.saw(tritone) * (0.3 + 0.7 * rise));
     loop[i] += static_cast<float>(0.35 * subOsc.sine(e1) +
-                                  0.018 * (glassOscA.sine(glassA) + glassOscB.sine(glassB)) *
-                                      (1.0 - rise));
+                                  0.018 * (glassOscA.sine(glassA) + glassOscB.sine(glassB)) * (1.0 - rise));
   }
   const Signal noise = loopNoise(random, loop);
   const size_t n = loop.size();
@@ -228,8 +224,7 @@ Signal levelTwo() {
       const double inhale = std::pow(0.5 - 0.5 * std::cos(kTwoPi * 4.0 * t / period), 3.0);
       s[i] += tone.lowpass(drone[i % n]) + breath.bandpass(noise[i % n]) * 0.09f * inhale;
     }
-    applyReverb(s, {.roomSize = 0.86, .damping = 0.5, .wet = 0.32, .preDelay = 0.03,
-                    .scale = 1.4});
+    applyReverb(s, {.roomSize = 0.86, .damping = 0.5, .wet = 0.32, .preDelay = 0.03, .scale = 1.4});
     removeDcOffset(s);
   });
 }
@@ -261,12 +256,11 @@ Signal levelThree() {
       brown = brown * 0.995 + noise[i % n] * 0.1;
       // Three slow scrapes of metal per loop, somewhere far off.
       const double scrape = std::pow(std::max(0.0, std::sin(kTwoPi * 3.0 * t / period)), 6.0);
-      s[i] += rumble.lowpass(static_cast<float>(brown)) * 0.5f +
-              static_cast<float>((metalA.bandpass(noise[i % n]) + metalB.bandpass(noise[i % n])) *
-                                 0.03 * scrape);
+      s[i] +=
+          rumble.lowpass(static_cast<float>(brown)) * 0.5f +
+          static_cast<float>((metalA.bandpass(noise[i % n]) + metalB.bandpass(noise[i % n])) * 0.03 * scrape);
     }
-    applyReverb(s, {.roomSize = 0.9, .damping = 0.55, .wet = 0.38, .preDelay = 0.04,
-                    .scale = 1.6});
+    applyReverb(s, {.roomSize = 0.9, .damping = 0.55, .wet = 0.38, .preDelay = 0.04, .scale = 1.6});
     removeDcOffset(s);
   });
 }
@@ -275,9 +269,12 @@ Signal levelThree() {
 
 Signal musicLevel(int level) {
   switch (level) {
-    case 2: return levelTwo();
-    case 3: return levelThree();
-    default: return levelOne();
+    case 2:
+      return levelTwo();
+    case 3:
+      return levelThree();
+    default:
+      return levelOne();
   }
 }
 

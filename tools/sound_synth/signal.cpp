@@ -10,9 +10,7 @@ int samplesFor(double seconds) {
   return static_cast<int>(std::lround(seconds * kSampleRate));
 }
 
-double secondsOf(const Signal& signal) {
-  return static_cast<double>(signal.size()) / kSampleRate;
-}
+double secondsOf(const Signal& signal) { return static_cast<double>(signal.size()) / kSampleRate; }
 
 Signal silence(double seconds) { return Signal(static_cast<size_t>(samplesFor(seconds)), 0.0f); }
 
@@ -123,8 +121,7 @@ Signal halveSampleRate(const Signal& signal, bool loops) {
   return out;
 }
 
-Signal processAsLoop(const Signal& period, const std::function<void(Signal&)>& effect,
-                     int passes) {
+Signal processAsLoop(const Signal& period, const std::function<void(Signal&)>& effect, int passes) {
   if (period.empty() || passes < 1) return period;
   Signal tiled;
   tiled.reserve(period.size() * static_cast<size_t>(passes));

@@ -55,7 +55,6 @@ Signal halveSampleRate(const Signal& signal, bool loops);
 // Runs a stateful effect over a loop so that the result loops without a seam: the period is
 // played `passes` times in a row through the effect and the last pass is kept, so reverb and
 // filter tails from the end of the loop already ring into its start.
-Signal processAsLoop(const Signal& period, const std::function<void(Signal&)>& effect,
-                     int passes = 3);
+Signal processAsLoop(const Signal& period, const std::function<void(Signal&)>& effect, int passes = 3);
 
 }  // namespace engine::sound_synth

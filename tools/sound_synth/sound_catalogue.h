@@ -25,7 +25,7 @@ struct SoundEntry {
   SoundKind kind = SoundKind::Effect;
   std::string description;
   std::function<Signal()> make;
-  double vorbisQuality = 0.4;  // Ogg only: 0..1
+  double vorbisQuality = 0.4;    // Ogg only: 0..1
   int sampleRate = kSampleRate;  // kSampleRate, or half of it for dark music (smaller files)
 
   std::string fileName() const { return name + extensionOf(format); }

@@ -24,9 +24,9 @@ SoundStats measureSound(const Signal& samples, int sampleRate, const CheckLimits
   stats.seamStep = std::fabs(samples.front() - samples.back());
   const size_t window = std::min(n - 1, static_cast<size_t>(std::max(1, sampleRate / 20)));
   for (size_t i = 1; i <= window; ++i) {
-    stats.nearSeamStep = std::max({stats.nearSeamStep,
-                                   static_cast<double>(std::fabs(samples[i] - samples[i - 1])),
-                                   static_cast<double>(std::fabs(samples[n - i] - samples[n - i - 1]))});
+    stats.nearSeamStep =
+        std::max({stats.nearSeamStep, static_cast<double>(std::fabs(samples[i] - samples[i - 1])),
+                  static_cast<double>(std::fabs(samples[n - i] - samples[n - i - 1]))});
   }
   return stats;
 }
@@ -43,8 +43,8 @@ std::string findProblem(const SoundStats& stats, bool loops, const CheckLimits& 
   // jumps clearly further than the sound does around it is a click every time the loop comes
   // round. (The small floor keeps near-silent ends from failing on rounding alone.)
   if (loops && stats.seamStep > std::max(stats.nearSeamStep * limits.seamTolerance, 2e-3)) {
-    return fmt::format("loop seam clicks (jump {:.4f}, largest step near it {:.4f})",
-                       stats.seamStep, stats.nearSeamStep);
+    return fmt::format("loop seam clicks (jump {:.4f}, largest step near it {:.4f})", stats.seamStep,
+                       stats.nearSeamStep);
   }
   return {};
 }

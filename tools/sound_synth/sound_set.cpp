@@ -17,8 +17,8 @@ namespace engine::sound_synth {
 namespace {
 
 void printStats(const std::string& fileName, const SoundStats& stats, bool loops) {
-  fmt::print("{:<28} {:6.2f} s  peak {:6.1f} dBFS  rms {:6.1f} dBFS", fileName, stats.seconds,
-             stats.peakDb, stats.rmsDb);
+  fmt::print("{:<28} {:6.2f} s  peak {:6.1f} dBFS  rms {:6.1f} dBFS", fileName, stats.seconds, stats.peakDb,
+             stats.rmsDb);
   if (loops) fmt::print("  seam step {:.4f} (near it {:.4f})", stats.seamStep, stats.nearSeamStep);
   fmt::print("\n");
 }
@@ -46,11 +46,10 @@ bool writeReadme(const std::filesystem::path& folder, const std::vector<ReadmeRo
          "| File | What it is | Length | Size |\n"
          "|---|---|---|---|\n";
   for (const ReadmeRow& row : rows) {
-    out << fmt::format("| `{}` | {} | {:.2f} s | {:.0f} KB |\n", row.fileName, row.description,
-                       row.seconds, static_cast<double>(row.bytes) / 1024.0);
+    out << fmt::format("| `{}` | {} | {:.2f} s | {:.0f} KB |\n", row.fileName, row.description, row.seconds,
+                       static_cast<double>(row.bytes) / 1024.0);
   }
-  out << fmt::format("\n{} files, {:.0f} KB in total.\n", rows.size(),
-                     static_cast<double>(total) / 1024.0);
+  out << fmt::format("\n{} files, {:.0f} KB in total.\n", rows.size(), static_cast<double>(total) / 1024.0);
   return static_cast<bool>(out);
 }
 
@@ -70,16 +69,15 @@ int writeSoundSet(const std::filesystem::path& folder, const std::string& only) 
     const Signal signal = renderSound(entry);
     const std::filesystem::path path = folder / entry.fileName();
     std::string error;
-    if (!writeAudioFile(path, signal, entry.sampleRate, entry.format, entry.vorbisQuality,
-                        &error)) {
+    if (!writeAudioFile(path, signal, entry.sampleRate, entry.format, entry.vorbisQuality, &error)) {
       Log::error("{}: {}", entry.fileName(), error);
       ++failures;
       continue;
     }
     const SoundStats stats = measureSound(signal, entry.sampleRate);
     printStats(entry.fileName(), stats, entry.loops());
-    rows.push_back({entry.fileName(), entry.description, stats.seconds,
-                    std::filesystem::file_size(path, ec)});
+    rows.push_back(
+        {entry.fileName(), entry.description, stats.seconds, std::filesystem::file_size(path, ec)});
   }
   if (only.empty() && !writeReadme(folder, rows)) {
     Log::error("Cannot write {}", (folder / "README.md").string());

@@ -48,8 +48,7 @@ Signal bandNoise(SynthRandom& random, const BandNoiseSettings& s) {
   return out;
 }
 
-Signal modalImpact(SynthRandom& random, const std::vector<Mode>& modes, double length,
-                   double strikeNoise) {
+Signal modalImpact(SynthRandom& random, const std::vector<Mode>& modes, double length, double strikeNoise) {
   Signal out = silence(length);
   for (const Mode& mode : modes) {
     const double step = kTwoPi * mode.hz / kSampleRate;
@@ -68,8 +67,7 @@ Signal modalImpact(SynthRandom& random, const std::vector<Mode>& modes, double l
   const size_t clickLength = std::min(out.size(), static_cast<size_t>(samplesFor(0.004)));
   for (size_t i = 0; i < clickLength; ++i) {
     const double t = timeOf(static_cast<int>(i));
-    out[i] += static_cast<float>(strikeNoise * bright.highpass(random.bipolar()) *
-                                 std::exp(-t / 0.0007));
+    out[i] += static_cast<float>(strikeNoise * bright.highpass(random.bipolar()) * std::exp(-t / 0.0007));
   }
   // Long-ringing modes may still sound at the end of the buffer: let them go quietly.
   fadeOut(out, length * 0.15);
@@ -153,10 +151,8 @@ Signal voice(SynthRandom& random, const VoiceSettings& s) {
 
     if ((i & 7u) == 0) {
       const double b = std::clamp(s.vowelBlend.value(t), 0.0, 1.0);
-      const double f[4] = {s.from.f1 + (s.to.f1 - s.from.f1) * b,
-                           s.from.f2 + (s.to.f2 - s.from.f2) * b,
-                           s.from.f3 + (s.to.f3 - s.from.f3) * b,
-                           s.from.f4 + (s.to.f4 - s.from.f4) * b};
+      const double f[4] = {s.from.f1 + (s.to.f1 - s.from.f1) * b, s.from.f2 + (s.to.f2 - s.from.f2) * b,
+                           s.from.f3 + (s.to.f3 - s.from.f3) * b, s.from.f4 + (s.to.f4 - s.from.f4) * b};
       for (int k = 0; k < 4; ++k) {
         const double centre = f[k] * s.formantScale;
         formantQ[k] = std::max(0.7, centre / (bandwidth[k] * std::sqrt(s.formantScale)));

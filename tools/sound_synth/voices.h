@@ -53,7 +53,7 @@ struct CrackleSettings {
   double length = 0.2;
   Envelope density{{0.0, 400.0}};  // grains per second over time
   Envelope amplitude{{0.0, 1.0}};
-  double lowHz = 1500.0;       // band the grains ring in
+  double lowHz = 1500.0;  // band the grains ring in
   double highHz = 8000.0;
   double grainDecay = 0.0015;  // seconds each grain rings
 };

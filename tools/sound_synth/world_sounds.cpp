@@ -32,13 +32,14 @@ Signal doorMove() {
   SynthRandom random(3000);
   const double length = 3.6;
   Signal s = silence(length);
-  mixInto(s, creak(random, {.length = 2.9,
-                            .pulseRate = {{0.0, 25.0}, {0.5, 85.0}, {1.2, 60.0}, {1.9, 110.0},
-                                          {2.5, 45.0}, {2.9, 20.0}},
-                            .amplitude = {{0.0, 0.0}, {0.3, 1.0}, {2.3, 0.8}, {2.9, 0.0}},
-                            .resonancesHz = {380.0, 910.0, 1900.0, 3100.0},
-                            .q = 25.0,
-                            .jitter = 0.35}),
+  mixInto(s,
+          creak(random,
+                {.length = 2.9,
+                 .pulseRate = {{0.0, 25.0}, {0.5, 85.0}, {1.2, 60.0}, {1.9, 110.0}, {2.5, 45.0}, {2.9, 20.0}},
+                 .amplitude = {{0.0, 0.0}, {0.3, 1.0}, {2.3, 0.8}, {2.9, 0.0}},
+                 .resonancesHz = {380.0, 910.0, 1900.0, 3100.0},
+                 .q = 25.0,
+                 .jitter = 0.35}),
           0.05, 0.9f);
   Signal drag = bandNoise(random, {.length = 3.0,
                                    .amplitude = {{0.0, 0.0}, {0.4, 1.0}, {2.6, 0.9}, {3.0, 0.0}},
@@ -50,16 +51,21 @@ Signal doorMove() {
   mixInto(s, drag, 0.0, 1.2f);
   // The stop: a deep knock and the iron ringing briefly.
   const double stopAt = 3.0;
-  mixInto(s, thump({.length = 0.4, .startHz = 120, .endHz = 55, .sweepTime = 0.015,
-                    .decayTime = 0.09, .attack = 0.002, .drive = 2.0}),
+  mixInto(s,
+          thump({.length = 0.4,
+                 .startHz = 120,
+                 .endHz = 55,
+                 .sweepTime = 0.015,
+                 .decayTime = 0.09,
+                 .attack = 0.002,
+                 .drive = 2.0}),
           stopAt, 1.0f);
-  mixInto(s, modalImpact(random, {{310, 0.2, 0.4}, {742, 0.14, 0.3}, {1320, 0.09, 0.2},
-                                  {2210, 0.05, 0.12}},
-                         0.5, 0.4),
+  mixInto(s,
+          modalImpact(random, {{310, 0.2, 0.4}, {742, 0.14, 0.3}, {1320, 0.09, 0.2}, {2210, 0.05, 0.12}}, 0.5,
+                      0.4),
           stopAt, 0.6f);
   saturate(s, 1.3);
-  applyReverb(s, {.roomSize = 0.72, .damping = 0.55, .wet = 0.25, .preDelay = 0.02,
-                  .scale = 1.2});
+  applyReverb(s, {.roomSize = 0.72, .damping = 0.55, .wet = 0.25, .preDelay = 0.02, .scale = 1.2});
   removeDcOffset(s);
   fadeIn(s, 0.01);
   fadeOut(s, 0.2);
@@ -74,15 +80,22 @@ Signal wallMove() {
   const double moveLength = 3.4;
   Signal s = silence(length);
   // Release: the block shifts with a knock before it starts to move.
-  mixInto(s, thump({.length = 0.4, .startHz = 90, .endHz = 45, .sweepTime = 0.02,
-                    .decayTime = 0.08, .attack = 0.003, .drive = 1.5}),
+  mixInto(s,
+          thump({.length = 0.4,
+                 .startHz = 90,
+                 .endHz = 45,
+                 .sweepTime = 0.02,
+                 .decayTime = 0.08,
+                 .attack = 0.003,
+                 .drive = 1.5}),
           0.0, 0.7f);
   const Envelope moving{{0.0, 0.0}, {0.35, 1.0}, {moveLength - 0.4, 0.9}, {moveLength, 0.0}};
   // Stone on stone: coarse, slow grains in the low mids, not a bright hiss.
   Signal grind = crackle(random, {.length = moveLength,
                                   .density = {{0.0, 2200.0}},
                                   .amplitude = moving,
-                                  .lowHz = 140, .highHz = 1300,
+                                  .lowHz = 140,
+                                  .highHz = 1300,
                                   .grainDecay = 0.004});
   applyLowpass(grind, 1800.0);
   Signal scrape = bandNoise(random, {.length = moveLength,
@@ -107,17 +120,25 @@ Signal wallMove() {
   mixInto(s, rumble, 0.05, 1.8f);
   // Settled: the heavy thud and a little falling dust.
   const double restAt = moveLength + 0.02;
-  mixInto(s, thump({.length = 0.8, .startHz = 70, .endHz = 32, .sweepTime = 0.03,
-                    .decayTime = 0.2, .attack = 0.002, .drive = 2.2}),
+  mixInto(s,
+          thump({.length = 0.8,
+                 .startHz = 70,
+                 .endHz = 32,
+                 .sweepTime = 0.03,
+                 .decayTime = 0.2,
+                 .attack = 0.002,
+                 .drive = 2.2}),
           restAt, 1.2f);
-  mixInto(s, crackle(random, {.length = 0.5,
-                              .density = {{0.0, 1500.0}, {0.5, 0.0}},
-                              .lowHz = 600, .highHz = 3000, .grainDecay = 0.002}),
+  mixInto(s,
+          crackle(random, {.length = 0.5,
+                           .density = {{0.0, 1500.0}, {0.5, 0.0}},
+                           .lowHz = 600,
+                           .highHz = 3000,
+                           .grainDecay = 0.002}),
           restAt, 0.25f);
   saturate(s, 1.4);
   applyLowpass(s, 3200.0);
-  applyReverb(s, {.roomSize = 0.76, .damping = 0.6, .wet = 0.28, .preDelay = 0.02,
-                  .scale = 1.3});
+  applyReverb(s, {.roomSize = 0.76, .damping = 0.6, .wet = 0.28, .preDelay = 0.02, .scale = 1.3});
   removeDcOffset(s);
   fadeIn(s, 0.005);
   fadeOut(s, 0.3);
@@ -133,19 +154,29 @@ Signal finalCountdown() {
   Signal loop = silence(period);
   for (int second = 0; second < 17; ++second) {
     const double t = second;
-    mixIntoWrapped(loop, modalImpact(random, {{3200, 0.012, 0.5}, {5100, 0.008, 0.35},
-                                              {1700, 0.02, 0.25}},
-                                     0.06, 0.7),
-                   t, 0.35f);
-    mixIntoWrapped(loop, modalImpact(random, {{2400, 0.012, 0.5}, {3800, 0.008, 0.35},
-                                              {1300, 0.02, 0.25}},
-                                     0.06, 0.5),
-                   t + 0.5, 0.22f);
-    mixIntoWrapped(loop, thump({.length = 0.3, .startHz = 70, .endHz = 42, .sweepTime = 0.02,
-                                .decayTime = 0.07, .attack = 0.004, .drive = 1.2}),
+    mixIntoWrapped(
+        loop, modalImpact(random, {{3200, 0.012, 0.5}, {5100, 0.008, 0.35}, {1700, 0.02, 0.25}}, 0.06, 0.7),
+        t, 0.35f);
+    mixIntoWrapped(
+        loop, modalImpact(random, {{2400, 0.012, 0.5}, {3800, 0.008, 0.35}, {1300, 0.02, 0.25}}, 0.06, 0.5),
+        t + 0.5, 0.22f);
+    mixIntoWrapped(loop,
+                   thump({.length = 0.3,
+                          .startHz = 70,
+                          .endHz = 42,
+                          .sweepTime = 0.02,
+                          .decayTime = 0.07,
+                          .attack = 0.004,
+                          .drive = 1.2}),
                    t, 0.8f);
-    mixIntoWrapped(loop, thump({.length = 0.3, .startHz = 62, .endHz = 38, .sweepTime = 0.02,
-                                .decayTime = 0.09, .attack = 0.004, .drive = 1.2}),
+    mixIntoWrapped(loop,
+                   thump({.length = 0.3,
+                          .startHz = 62,
+                          .endHz = 38,
+                          .sweepTime = 0.02,
+                          .decayTime = 0.09,
+                          .attack = 0.004,
+                          .drive = 1.2}),
                    t + 0.22, 0.55f);
   }
   // Ostinato: eighth-length pluck pattern, one bar per second.
@@ -193,10 +224,11 @@ Signal finalCountdown() {
 Signal uiClick() {
   SynthRandom random(3300);
   Signal s = silence(0.09);
-  mixInto(s, bandNoise(random, {.length = 0.006,
-                                .amplitude = {{0.0, 1.0}, {0.004, 0.0}},
-                                .highpassHz = {{0.0, 3000.0}}}),
-          0.0, 0.5f);
+  mixInto(
+      s,
+      bandNoise(random,
+                {.length = 0.006, .amplitude = {{0.0, 1.0}, {0.004, 0.0}}, .highpassHz = {{0.0, 3000.0}}}),
+      0.0, 0.5f);
   Oscillator blip, body;
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = timeOf(static_cast<int>(i));

@@ -41,9 +41,11 @@ const std::array kInnerWalls{
 
 float mazeDistance(Vec2 p, float halfWidth, bool withInner) {
   float d = 1e9f;
-  for (const Wall& w : kOuterWalls) d = std::min(d, segmentDistance(p, {w.x0, w.y0}, {w.x1, w.y1}, halfWidth));
+  for (const Wall& w : kOuterWalls)
+    d = std::min(d, segmentDistance(p, {w.x0, w.y0}, {w.x1, w.y1}, halfWidth));
   if (withInner) {
-    for (const Wall& w : kInnerWalls) d = std::min(d, segmentDistance(p, {w.x0, w.y0}, {w.x1, w.y1}, halfWidth));
+    for (const Wall& w : kInnerWalls)
+      d = std::min(d, segmentDistance(p, {w.x0, w.y0}, {w.x1, w.y1}, halfWidth));
   }
   return d;
 }

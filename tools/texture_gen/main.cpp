@@ -24,11 +24,13 @@ int run(int argc, char** argv) {
   app.add_option("--out", outDir, "Write every texture into this folder");
   app.add_option("--check", checkDir, "Verify the textures in this folder, one line per file");
   app.add_option("--review", reviewDir, "Write review pictures (tiled, lit, sprite sheet) here");
-  app.add_option("--icons", iconDir, "Write the application icon in every standard size (hicolor theme layout)");
+  app.add_option("--icons", iconDir,
+                 "Write the application icon in every standard size (hicolor theme layout)");
   CLI11_PARSE(app, argc, argv);
 
   if (outDir.empty() && checkDir.empty() && reviewDir.empty() && iconDir.empty()) {
-    engine::Log::error("texture_gen: nothing to do; pass --out DIR, --check DIR, --review DIR or --icons DIR");
+    engine::Log::error(
+        "texture_gen: nothing to do; pass --out DIR, --check DIR, --review DIR or --icons DIR");
     std::fputs(app.help().c_str(), stderr);
     return 2;
   }

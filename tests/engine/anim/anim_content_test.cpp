@@ -52,23 +52,44 @@ TEST(AnimContent, ControllersCarryTheParametersTheGameSets) {
   using T = AnimatorParameterType;
   const std::map<std::string, std::vector<std::pair<std::string, T>>> expected = {
       {"anim/fp_pistol.controller.json",
-       {{"isWalking", T::Float}, {"isRunning", T::Bool}, {"isShooting", T::Bool}, {"isReloading", T::Bool},
-        {"normalReloading", T::Bool}, {"shotReloading", T::Bool}, {"isScoped", T::Bool}, {"FPS_Death", T::Trigger}}},
-      {"anim/fp_rifle.controller.json", {{"isReloading", T::Bool}, {"normalReloading", T::Bool}, {"FPS_Death", T::Trigger}}},
+       {{"isWalking", T::Float},
+        {"isRunning", T::Bool},
+        {"isShooting", T::Bool},
+        {"isReloading", T::Bool},
+        {"normalReloading", T::Bool},
+        {"shotReloading", T::Bool},
+        {"isScoped", T::Bool},
+        {"FPS_Death", T::Trigger}}},
+      {"anim/fp_rifle.controller.json",
+       {{"isReloading", T::Bool}, {"normalReloading", T::Bool}, {"FPS_Death", T::Trigger}}},
       {"anim/fp_sniper.controller.json",
-       {{"isReloading", T::Bool}, {"shotReloading", T::Bool}, {"isScoped", T::Bool}, {"FPS_Death", T::Trigger}}},
+       {{"isReloading", T::Bool},
+        {"shotReloading", T::Bool},
+        {"isScoped", T::Bool},
+        {"FPS_Death", T::Trigger}}},
       {"anim/player_death.controller.json", {{"Player_Death", T::Trigger}}},
-      {"anim/melee_enemy.controller.json", {{"isPetrolling", T::Bool}, {"isRunning", T::Bool}, {"isAttacking", T::Bool}}},
+      {"anim/melee_enemy.controller.json",
+       {{"isPetrolling", T::Bool}, {"isRunning", T::Bool}, {"isAttacking", T::Bool}}},
       {"anim/enemy_ai.controller.json",
-       {{"ispetrolling", T::Bool}, {"isRunning", T::Bool}, {"isAttacking", T::Bool}, {"Damage", T::Trigger}, {"Death", T::Trigger}}},
-      {"anim/soldier.controller.json", {{"isFiring", T::Bool}, {"Damage", T::Trigger}, {"Speed", T::Float}, {"isAttacking", T::Bool}}},
+       {{"ispetrolling", T::Bool},
+        {"isRunning", T::Bool},
+        {"isAttacking", T::Bool},
+        {"Damage", T::Trigger},
+        {"Death", T::Trigger}}},
+      {"anim/soldier.controller.json",
+       {{"isFiring", T::Bool}, {"Damage", T::Trigger}, {"Speed", T::Float}, {"isAttacking", T::Bool}}},
       {"anim/ranged_enemy.controller.json", {{"Speed", T::Float}, {"isAttacking", T::Bool}}},
       {"anim/hostage.controller.json", {{"ReadyToStand", T::Trigger}}},
       {"anim/walker.controller.json",
-       {{"horizInput", T::Float}, {"verInput", T::Float}, {"Walking", T::Bool}, {"Running", T::Bool},
-        {"Crouching", T::Bool}, {"Aiming", T::Bool}}},
+       {{"horizInput", T::Float},
+        {"verInput", T::Float},
+        {"Walking", T::Bool},
+        {"Running", T::Bool},
+        {"Crouching", T::Bool},
+        {"Aiming", T::Bool}}},
       {"anim/rig_projectile_arms.controller.json", {{"Reloading", T::Trigger}}},
-      {"anim/rig_burst_arms.controller.json", {{"isShooting", T::Bool}, {"isReloading", T::Bool}, {"normalReloading", T::Bool}}},
+      {"anim/rig_burst_arms.controller.json",
+       {{"isShooting", T::Bool}, {"isReloading", T::Bool}, {"normalReloading", T::Bool}}},
       {"anim/floor_switch.controller.json", {{"Switch_Down", T::Trigger}, {"Switch_Up", T::Trigger}}},
       {"anim/sinking_wall.controller.json", {{"Wall_Down", T::Trigger}, {"Wall_Up", T::Trigger}}},
       {"anim/gate.controller.json", {{"OpenGate", T::Trigger}}},
@@ -89,7 +110,8 @@ TEST(AnimContent, ControllersCarryTheParametersTheGameSets) {
   }
   auto menu = loadController("anim/main_menu.controller.json");
   ASSERT_NE(menu, nullptr);
-  for (const char* state : {"buttonTweenAnims_on", "buttonTweenAnims_off", "OptTweenAnim_on", "OptTweenAnim_off"})
+  for (const char* state :
+       {"buttonTweenAnims_on", "buttonTweenAnims_off", "OptTweenAnim_on", "OptTweenAnim_off"})
     EXPECT_GE(menu->findState(state), 0) << state;
   auto melee = loadController("anim/melee_enemy.controller.json");
   std::vector<std::string> behaviours;
@@ -107,7 +129,8 @@ GameObject* buildHumanoid(Engine& engine) {
   std::map<std::string, GameObject*> byName;
   for (const auto& bone : rig["bones"]) {
     GameObject* go = engine.createGameObject(bone["name"].get<std::string>());
-    Transform* parent = bone["parent"].is_null() ? &root->transform() : &byName.at(bone["parent"])->transform();
+    Transform* parent =
+        bone["parent"].is_null() ? &root->transform() : &byName.at(bone["parent"])->transform();
     go->transform().setParent(parent, false);
     const auto& p = bone["position"];
     go->transform().setLocalPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
@@ -137,7 +160,8 @@ TEST_F(HumanoidContent, TheWalkSwingsTheLegsInTurnAndTheHostageSitsUntilItStands
   step(1, 0.001f);
   const char* left = "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot";
   const char* right = "Hips/RightUpperLeg/RightLowerLeg/RightFoot";
-  EXPECT_GT(world(walker, left).z, world(walker, right).z + 0.2f) << "the cycle starts with the left foot ahead";
+  EXPECT_GT(world(walker, left).z, world(walker, right).z + 0.2f)
+      << "the cycle starts with the left foot ahead";
   EXPECT_NEAR(world(walker, left).y, 0.05f, 0.06f) << "planted near the floor";
   walker->advance(0.5f);
   EXPECT_LT(world(walker, left).z, world(walker, right).z - 0.2f) << "half a cycle later the right one is";
@@ -168,15 +192,35 @@ TEST_F(DeviceContent, DevicesMoveTheirPartsWhenTheGameSetsTheirParameters) {
   auto position = [](Transform& t) { return t.localPosition(); };
   auto scale = [](Transform& t) { return t.localScale(); };
   const Case cases[] = {
-      {"anim/floor_switch.controller.json", "Plate", [](Animator& a) { a.setTrigger("Switch_Down"); }, 0.5f, position,
-       {0, 0.05f, 0}, {0, 0, 0}},
-      {"anim/sinking_wall.controller.json", "Wall", [](Animator& a) { a.setTrigger("Wall_Down"); }, 2.5f, position,
-       {0, 2, 0}, {0, -2.1f, 0}},
-      {"anim/gate.controller.json", "Gate", [](Animator& a) { a.setTrigger("OpenGate"); }, 2.0f, position,
-       {0, 0, 0}, {0, 3.6f, 0}},
+      {"anim/floor_switch.controller.json",
+       "Plate",
+       [](Animator& a) { a.setTrigger("Switch_Down"); },
+       0.5f,
+       position,
+       {0, 0.05f, 0},
+       {0, 0, 0}},
+      {"anim/sinking_wall.controller.json",
+       "Wall",
+       [](Animator& a) { a.setTrigger("Wall_Down"); },
+       2.5f,
+       position,
+       {0, 2, 0},
+       {0, -2.1f, 0}},
+      {"anim/gate.controller.json",
+       "Gate",
+       [](Animator& a) { a.setTrigger("OpenGate"); },
+       2.0f,
+       position,
+       {0, 0, 0},
+       {0, 3.6f, 0}},
       // The pause menu lets the panel animate for exactly its one-second timer.
-      {"anim/pause_panel.controller.json", "", [](Animator& a) { a.setBool("Pause", true); }, 1.0f, scale,
-       {0.01f, 0.01f, 0.01f}, {1, 1, 1}},
+      {"anim/pause_panel.controller.json",
+       "",
+       [](Animator& a) { a.setBool("Pause", true); },
+       1.0f,
+       scale,
+       {0.01f, 0.01f, 0.01f},
+       {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.controller);

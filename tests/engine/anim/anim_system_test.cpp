@@ -24,8 +24,9 @@ TEST_F(AnimSystemStep, RegisteredFieldsSetByNameAndCopiesPlayOnTheirOwn) {
   const FieldInfo* mode = type->findField("updateMode");
   ASSERT_TRUE(controller && speed && mode && type->findField("keepStateOnDisable"));
   ASSERT_EQ(controller->type->kind, FieldKind::Asset);
-  controller->type->setAsset(controller->address(c), AssetDatabase::instance().loadErased(
-                                                         controller->type->assetType, "anim/gate.controller.json"));
+  controller->type->setAsset(
+      controller->address(c),
+      AssetDatabase::instance().loadErased(controller->type->assetType, "anim/gate.controller.json"));
   *static_cast<float*>(speed->address(c)) = 2.0f;
   ASSERT_NE(mode->type->enumNames, nullptr);
   EXPECT_EQ(mode->type->enumNames->at(1), "UnscaledTime");

@@ -77,8 +77,12 @@ class ProbeBehaviour : public StateMachineBehaviour {
     EXPECT_EQ(layer, 0);
     behaviourLog().push_back("enter:" + label);
   }
-  void onStateUpdate(Animator&, const AnimatorStateInfo&, int) override { behaviourLog().push_back("update:" + label); }
-  void onStateExit(Animator&, const AnimatorStateInfo&, int) override { behaviourLog().push_back("exit:" + label); }
+  void onStateUpdate(Animator&, const AnimatorStateInfo&, int) override {
+    behaviourLog().push_back("update:" + label);
+  }
+  void onStateExit(Animator&, const AnimatorStateInfo&, int) override {
+    behaviourLog().push_back("exit:" + label);
+  }
 };
 
 class AnimWorld : public ::testing::Test {

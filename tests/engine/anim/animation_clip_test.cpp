@@ -22,9 +22,8 @@ TEST(AnimationClip, CurvesInterpolateAsTheyAreMarked) {
   };
   // Keys 0 -> 10 over one second, then held.
   const Case cases[] = {
-      {"linear", 0.25f, 2.5f}, {"linear", -1.0f, 0.0f}, {"linear", 3.0f, 10.0f},
-      {"step", 0.99f, 0.0f},   {"step", 1.0f, 10.0f},   {"smooth", 0.25f, 1.5625f},
-      {"smooth", 0.5f, 5.0f},
+      {"linear", 0.25f, 2.5f}, {"linear", -1.0f, 0.0f},    {"linear", 3.0f, 10.0f}, {"step", 0.99f, 0.0f},
+      {"step", 1.0f, 10.0f},   {"smooth", 0.25f, 1.5625f}, {"smooth", 0.5f, 5.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("{} at {}", c.interpolation, c.at));
@@ -84,10 +83,12 @@ TEST(AnimationClip, BadPartsAreReportedWithTheFileAndJsonPathAndLeftOut) {
        "test.clip.json: /curves/0/keys/0/1: expected true or false"},
       {R"({"curves": [ {"path": "A", "property": "scale", "interpolation": "cubic", "keys": [[0, [1, 1, 1]]]} ]})",
        "test.clip.json: /curves/0/interpolation: expected \"linear\", \"step\" or \"smooth\""},
-      {R"({"events": [ {"time": 0.5} ]})", "test.clip.json: /events/0/function: expected the name of an operation"},
+      {R"({"events": [ {"time": 0.5} ]})",
+       "test.clip.json: /events/0/function: expected the name of an operation"},
       {R"({"events": [ {"time": 0.5, "function": "Hit", "int": 1, "float": 2} ]})",
        "test.clip.json: /events/0: an event takes at most one of"},
-      {R"({"events": [ {"time": -1, "function": "Hit"} ]})", "test.clip.json: /events/0/time: event times cannot be negative"},
+      {R"({"events": [ {"time": -1, "function": "Hit"} ]})",
+       "test.clip.json: /events/0/time: event times cannot be negative"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -27,7 +27,8 @@ TEST(AnimatorController, ReadsParametersStatesAndTransitionsInPriorityOrder) {
       {"from": "Idle", "to": "Hurt", "conditions": [ {"parameter": "Damage"} ], "duration": 0.1},
       {"from": "any", "to": "Hurt", "conditions": [ {"parameter": "lives", "mode": "equals", "threshold": 0} ]},
       {"from": "Hurt", "to": "Idle", "exitTime": 0.9, "duration": 0.2, "offset": 0.25} ]
-  })", "test.controller.json");
+  })",
+                                     "test.controller.json");
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->parameters().size(), 4u);
   EXPECT_FLOAT_EQ(c->parameters()[0].defaultFloat, 0.5f);
@@ -46,7 +47,8 @@ TEST(AnimatorController, ReadsParametersStatesAndTransitionsInPriorityOrder) {
   EXPECT_FALSE(walk.loop) << "the state overrides its clip's flag";
   EXPECT_FLOAT_EQ(walk.speed, 2.0f);
   EXPECT_EQ(walk.speedParameter, 0);
-  EXPECT_FLOAT_EQ(c->states()[c->findState("Hurt")].length(), 1.0f) << "a state without a clip lasts a second";
+  EXPECT_FLOAT_EQ(c->states()[c->findState("Hurt")].length(), 1.0f)
+      << "a state without a clip lasts a second";
 
   ASSERT_EQ(c->anyStateTransitions().size(), 1u);
   const AnimatorTransition& back = c->transitions().back();
@@ -70,13 +72,15 @@ TEST(AnimatorController, BadPartsAreReportedWithTheFileAndJsonPathAndLeftOut) {
       {R"({"from": "A", "to": "B", "conditions": [ {"parameter": "x"} ]})",
        "/transitions/0/conditions/0/parameter: no parameter named 'x'"},
       {R"({"from": "A", "to": "B", "conditions": [ {"parameter": "speed", "mode": "true"} ]})",
-       "/transitions/0/conditions/0/mode: 'speed' is a float parameter; expected mode \"greater\" or \"less\""},
+       "/transitions/0/conditions/0/mode: 'speed' is a float parameter; expected mode \"greater\" or "
+       "\"less\""},
       {R"({"from": "A", "to": "B", "conditions": [ {"parameter": "hit", "mode": "false"} ]})",
        "/transitions/0/conditions/0/mode: 'hit' is a trigger parameter"},
       {R"({"from": "A", "to": "B", "conditions": [ {"parameter": "speed", "mode": "less"} ]})",
        "/transitions/0/conditions/0/threshold: missing"},
       {R"({"from": "A", "to": "B"})", "/transitions/0: a transition needs conditions or an exit time"},
-      {R"({"from": "A", "to": "B", "exitTime": 1, "duration": -1})", "/transitions/0/duration: a blend duration cannot be negative"},
+      {R"({"from": "A", "to": "B", "exitTime": 1, "duration": -1})",
+       "/transitions/0/duration: a blend duration cannot be negative"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.transition);
@@ -84,7 +88,9 @@ TEST(AnimatorController, BadPartsAreReportedWithTheFileAndJsonPathAndLeftOut) {
     auto controller = AnimatorController::parse(fmt::format(R"({{
       "parameters": [ {{"name": "speed", "type": "float"}}, {{"name": "hit", "type": "trigger"}} ],
       "states": [ {{"name": "A"}}, {{"name": "B"}} ],
-      "transitions": [ {} ] }})", c.transition), "bad.controller.json");
+      "transitions": [ {} ] }})",
+                                                            c.transition),
+                                                "bad.controller.json");
     ASSERT_NE(controller, nullptr) << "one bad transition does not spoil the controller";
     EXPECT_TRUE(controller->transitions().empty()) << "the bad transition is left out";
     EXPECT_EQ(log.countContaining(std::string("bad.controller.json: ") + c.message), 1);

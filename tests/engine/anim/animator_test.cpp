@@ -84,14 +84,21 @@ TEST(AnimatorConditions, EachModeComparesItsParameterAsWritten) {
       {R"({"parameter": "b", "mode": "true"})", none, false},
       {R"({"parameter": "b", "mode": "false"})", none, true},
       {R"({"parameter": "b", "mode": "false"})", [](Animator& a) { a.setBool("b", true); }, false},
-      {R"({"parameter": "f", "mode": "greater", "threshold": 0.5})", [](Animator& a) { a.setFloat("f", 0.6f); }, true},
-      {R"({"parameter": "f", "mode": "greater", "threshold": 0.5})", [](Animator& a) { a.setFloat("f", 0.5f); }, false},
-      {R"({"parameter": "f", "mode": "less", "threshold": 0.5})", [](Animator& a) { a.setFloat("f", 0.4f); }, true},
+      {R"({"parameter": "f", "mode": "greater", "threshold": 0.5})",
+       [](Animator& a) { a.setFloat("f", 0.6f); }, true},
+      {R"({"parameter": "f", "mode": "greater", "threshold": 0.5})",
+       [](Animator& a) { a.setFloat("f", 0.5f); }, false},
+      {R"({"parameter": "f", "mode": "less", "threshold": 0.5})", [](Animator& a) { a.setFloat("f", 0.4f); },
+       true},
       {R"({"parameter": "f", "mode": "less", "threshold": -1})", none, false},
-      {R"({"parameter": "i", "mode": "equals", "threshold": 2})", [](Animator& a) { a.setInteger("i", 2); }, true},
-      {R"({"parameter": "i", "mode": "equals", "threshold": 2})", [](Animator& a) { a.setInteger("i", 3); }, false},
-      {R"({"parameter": "i", "mode": "notEqual", "threshold": 2})", [](Animator& a) { a.setInteger("i", 3); }, true},
-      {R"({"parameter": "i", "mode": "greater", "threshold": 1})", [](Animator& a) { a.setInteger("i", 1); }, false},
+      {R"({"parameter": "i", "mode": "equals", "threshold": 2})", [](Animator& a) { a.setInteger("i", 2); },
+       true},
+      {R"({"parameter": "i", "mode": "equals", "threshold": 2})", [](Animator& a) { a.setInteger("i", 3); },
+       false},
+      {R"({"parameter": "i", "mode": "notEqual", "threshold": 2})", [](Animator& a) { a.setInteger("i", 3); },
+       true},
+      {R"({"parameter": "i", "mode": "greater", "threshold": 1})", [](Animator& a) { a.setInteger("i", 1); },
+       false},
       {R"({"parameter": "i", "mode": "less", "threshold": 1})", none, true},
       // All conditions of a transition must hold.
       {R"({"parameter": "b"}, {"parameter": "f", "mode": "greater", "threshold": 1})",
@@ -160,7 +167,8 @@ TEST_F(AnimatorExitTime, PlaybackSpeedIsTheAnimatorsTimesTheStatesTimesItsSpeedP
     float speedParameter;
     float expected;  // normalised time after 0.5 s of a 1 s state at speed 2
   };
-  const Case cases[] = {{1, 1, 1.0f}, {0.5f, 1, 0.5f}, {1, 0.25f, 0.25f}, {2, 1.5f, 3.0f}, {1, -1, 0.0f}, {-1, 1, 0.0f}};
+  const Case cases[] = {{1, 1, 1.0f},    {0.5f, 1, 0.5f}, {1, 0.25f, 0.25f},
+                        {2, 1.5f, 3.0f}, {1, -1, 0.0f},   {-1, 1, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("animator {} parameter {}", c.animatorSpeed, c.speedParameter));
     Animator* a = make(R"({ "parameters": [ {"name": "Speed", "type": "float", "default": 1} ],
@@ -250,8 +258,8 @@ TEST_F(StateMachineBehaviours, GetEnterBeforeUpdateAndExitOnLeaving) {
   step();
   a->setBool("go", true);
   step(2);
-  EXPECT_THAT(behaviourLog(), ElementsAre("enter:idle", "update:idle",                 // first step
-                                          "update:idle", "exit:idle", "enter:walk",    // instant switch
+  EXPECT_THAT(behaviourLog(), ElementsAre("enter:idle", "update:idle",               // first step
+                                          "update:idle", "exit:idle", "enter:walk",  // instant switch
                                           "update:walk"));
   behaviourLog().clear();
   a->setBool("go", false);
@@ -302,7 +310,8 @@ TEST_F(StateMachineBehaviours, ACallbackThatReplacesTheControllerTakesEffectAtTh
   SwapBehaviour::next = AnimatorController::parse(
       R"({"parameters": [ {"name": "swapped", "type": "bool"} ], "states": [ {"name": "First"}, {"name": "Second"} ]})",
       "next.controller.json");
-  Animator* a = make(R"({ "states": [ {"name": "Swap", "behaviours": [ {"type": "SwapBehaviour"}, {"type": "ProbeBehaviour"} ]} ] })");
+  Animator* a = make(
+      R"({ "states": [ {"name": "Swap", "behaviours": [ {"type": "SwapBehaviour"}, {"type": "ProbeBehaviour"} ]} ] })");
   step();
   EXPECT_THAT(behaviourLog(), ElementsAre("enter:probe")) << "the rest of the step was dropped";
   step();
@@ -375,9 +384,11 @@ TEST_F(AnimationEvents, AnEventThatSwitchesTheAnimatorOffStopsTheRestOfTheStep) 
   EXPECT_THAT(behaviourLog(), ElementsAre("enter:probe")) << "the step ends there: no update";
 
   Animator* b = make(R"({ "states": [ {"name": "Gone", "clip": {"length": 1, "events": [
-    {"time": 0.1, "function": "DestroySelf"}, {"time": 0.1, "function": "Step"} ]}} ] })", "Doomed");
-  Animator* c = make(R"({ "states": [ {"name": "S", "clip": {"length": 1, "events": [ {"time": 0.1, "function": "Step"} ]}} ] })",
-                     "After");
+    {"time": 0.1, "function": "DestroySelf"}, {"time": 0.1, "function": "Step"} ]}} ] })",
+                     "Doomed");
+  Animator* c = make(
+      R"({ "states": [ {"name": "S", "clip": {"length": 1, "events": [ {"time": 0.1, "function": "Step"} ]}} ] })",
+      "After");
   const ObjectHandle gone = b->handle();
   step();
   EXPECT_EQ(Object::resolve(gone), nullptr);
@@ -436,8 +447,10 @@ TEST_F(AnimatorEnabled, DeactivatingTheObjectStartsItOverUnlessItKeepsItsState) 
 using AnimatorParameters = AnimWorld;
 
 TEST_F(AnimatorParameters, UnknownOrMistypedNamesAreIgnoredWithOneWarningPerNameAndAnimator) {
-  Animator* a = make(R"({ "parameters": [ {"name": "isRunning", "type": "bool", "default": true} ], "states": [ {"name": "S"} ] })");
-  Animator* b = make(R"({ "parameters": [ {"name": "isRunning", "type": "bool"} ], "states": [ {"name": "S"} ] })", "Other");
+  Animator* a = make(
+      R"({ "parameters": [ {"name": "isRunning", "type": "bool", "default": true} ], "states": [ {"name": "S"} ] })");
+  Animator* b = make(
+      R"({ "parameters": [ {"name": "isRunning", "type": "bool"} ], "states": [ {"name": "S"} ] })", "Other");
   LogCapture log;
   for (int i = 0; i < 3; ++i) a->setBool("isRuning", true);
   a->setFloat("isRunning", 2.0f);

@@ -78,21 +78,20 @@ TEST(AudioClip, SurroundFilesAreMixedDownToStereo) {
   const float frame[6] = {0.5f, -0.25f, 0.25f, -0.25f, 0.0f, -0.25f};
   std::vector<float> samples;
   for (int f = 0; f < 100; ++f) samples.insert(samples.end(), frame, frame + 6);
-  ASSERT_TRUE(writeSoundFile(dir.path() / "surround.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 48000, samples));
+  ASSERT_TRUE(
+      writeSoundFile(dir.path() / "surround.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 48000, samples));
 
   auto clip = AudioClip::loadFile(dir.path() / "surround.wav");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_EQ(clip->samples(), 100);
-  EXPECT_EQ(clip->data()[0], 8192);    // (0.5 + 0.25 + 0) / 3 × 32768
-  EXPECT_EQ(clip->data()[1], -8192);   // -0.25 × 32768
+  EXPECT_EQ(clip->data()[0], 8192);   // (0.5 + 0.25 + 0) / 3 × 32768
+  EXPECT_EQ(clip->data()[1], -8192);  // -0.25 × 32768
 }
 
 TEST(AudioClip, ABrokenFileLogsAnErrorNamingItAndLoadsNothing) {
   TempFolder dir;
-  {
-    std::ofstream(dir.path() / "noise.wav") << "this is not a sound file";
-  }
+  { std::ofstream(dir.path() / "noise.wav") << "this is not a sound file"; }
   ASSERT_TRUE(writeSoundFile(dir.path() / "empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, {}));
   for (const char* name : {"noise.wav", "empty.wav", "missing.wav"}) {
     SCOPED_TRACE(name);

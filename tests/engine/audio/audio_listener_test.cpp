@@ -89,7 +89,8 @@ TEST(AudioListener, TheNewestListenerHearsAndTheOthersWait) {
 
   AudioListener* playerCamera = listenerAt(w, "PlayerCamera", {0, 0, 0}, 180.0f);
   EXPECT_EQ(w.audio->activeListener(), playerCamera);
-  EXPECT_EQ(log.countContaining("There are 2 audio listeners enabled; only the one on 'PlayerCamera' hears"), 1);
+  EXPECT_EQ(log.countContaining("There are 2 audio listeners enabled; only the one on 'PlayerCamera' hears"),
+            1);
 
   AudioSource* s = w.source("Roar", tone("enemy_roar", 1.0));
   s->spatialBlend = 1.0f;

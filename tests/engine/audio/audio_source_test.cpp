@@ -210,7 +210,8 @@ TEST(AudioSource, AMissingClipPlaysNothingAndWarnsOncePerSource) {
   EXPECT_FALSE(gate->isPlaying());
   EXPECT_EQ(log.count(LogLevel::Warning, "AudioSource on 'Door' has no clip to play"), 1);
   EXPECT_EQ(log.count(LogLevel::Warning, "AudioSource on 'Gate' has no clip to play"), 1);
-  EXPECT_EQ(log.count(LogLevel::Warning, "AudioSource on 'Door' was asked to play a one-shot with no clip"), 1);
+  EXPECT_EQ(log.count(LogLevel::Warning, "AudioSource on 'Door' was asked to play a one-shot with no clip"),
+            1);
   EXPECT_EQ(log.countContaining("no_such_sound.wav"), 1) << "the failed load names the file once";
 }
 
@@ -242,7 +243,8 @@ TEST(AudioSource, ASourceThatGoesAwayFallsSilentAndCanPlayAgainWhenBack) {
     s->play();
     s->play();
     EXPECT_EQ(w.audio->played().size(), 2u);
-    EXPECT_EQ(log.count(LogLevel::Warning, "AudioSource on 'Door' is disabled or inactive and cannot play"), 1);
+    EXPECT_EQ(log.count(LogLevel::Warning, "AudioSource on 'Door' is disabled or inactive and cannot play"),
+              1);
     w.step(2);
 
     c.back(*s);  // playOnAwake: the clip starts again

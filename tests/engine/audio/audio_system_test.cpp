@@ -34,8 +34,8 @@ TEST(AudioSystem, ADeviceThatCannotOpenFallsBackToSilenceWithOneWarning) {
   Engine engine(EngineConfig{.headless = false});
   registerCoreTypes();
   registerAudioTypes();
-  AudioSystem& audio =
-      installAudio(engine, AudioConfig{.device = AudioDevice::OpenAl, .deviceName = "Hollowrun: no such device"});
+  AudioSystem& audio = installAudio(
+      engine, AudioConfig{.device = AudioDevice::OpenAl, .deviceName = "Hollowrun: no such device"});
 
   EXPECT_TRUE(audio.fellBack());
   EXPECT_EQ(audio.backendName(), "null");

@@ -24,12 +24,13 @@ namespace engine::test {
 inline const bool kSilentOpenAl = (::setenv("ALSOFT_DRIVERS", "null", 1), true);
 
 // Interleaved 16-bit sine samples, the same tone on every channel.
-inline std::vector<int16_t> sineSamples(double seconds, int frequency, int channels = 1,
-                                        double hz = 440.0, double amplitude = 0.5) {
+inline std::vector<int16_t> sineSamples(double seconds, int frequency, int channels = 1, double hz = 440.0,
+                                        double amplitude = 0.5) {
   auto frames = static_cast<size_t>(std::llround(seconds * frequency));
   std::vector<int16_t> out(frames * channels);
   for (size_t f = 0; f < frames; ++f) {
-    auto v = static_cast<int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * f / frequency)));
+    auto v =
+        static_cast<int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * f / frequency)));
     for (int c = 0; c < channels; ++c) out[f * channels + c] = v;
   }
   return out;

@@ -37,7 +37,9 @@ class Wanderer : public engine::Behaviour {
     startRoutine(Pulse());
     invokeRepeating("Turn", 0.3f, 0.7f);
   }
-  void fixedUpdate() override { transform().translate(velocity * engine::Time::deltaTime(), engine::Space::World); }
+  void fixedUpdate() override {
+    transform().translate(velocity * engine::Time::deltaTime(), engine::Space::World);
+  }
   void update() override {
     mix(static_cast<uint64_t>(engine::Time::frameCount()) * 31 + static_cast<uint64_t>(id));
     mixFloat(transform().position().x);

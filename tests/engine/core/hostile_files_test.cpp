@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 using engine::testing::World;
 
@@ -77,7 +77,8 @@ std::map<std::string, std::string> fanOut(int width, int depth) {
   for (int level = 0; level < depth; ++level) {
     std::string children;
     for (int i = 0; i < width; ++i)
-      children += std::string(i ? "," : "") + R"({"prefab": "$DIR/fan)" + std::to_string(level + 1) + R"(.json"})";
+      children +=
+          std::string(i ? "," : "") + R"({"prefab": "$DIR/fan)" + std::to_string(level + 1) + R"(.json"})";
     files["fan" + std::to_string(level) + ".json"] = R"({"name": "Fan", "children": [)" + children + "]}";
   }
   files["fan" + std::to_string(depth) + ".json"] = R"({"name": "Leaf"})";
@@ -86,22 +87,33 @@ std::map<std::string, std::string> fanOut(int width, int depth) {
 
 const HostileCase kCases[] = {
     {"a prefab that includes itself twice",
-     {{"self.json", R"({"name": "S", "children": [{"prefab": "$DIR/self.json"}, {"prefab": "$DIR/self.json"}]})"}},
-     R"({"objects": [{"prefab": "$DIR/self.json"}]})", "includes itself"},
+     {{"self.json",
+       R"({"name": "S", "children": [{"prefab": "$DIR/self.json"}, {"prefab": "$DIR/self.json"}]})"}},
+     R"({"objects": [{"prefab": "$DIR/self.json"}]})",
+     "includes itself"},
     {"two prefabs that include each other",
      {{"a.json", R"({"name": "A", "children": [{"prefab": "$DIR/b.json"}]})"},
       {"b.json", R"({"name": "B", "children": [{"prefab": "$DIR/a.json"}]})"}},
-     R"({"objects": [{"prefab": "$DIR/a.json"}]})", "includes itself"},
+     R"({"objects": [{"prefab": "$DIR/a.json"}]})",
+     "includes itself"},
     {"prefabs that expand to 64,000 objects", fanOut(40, 3), R"({"objects": [{"prefab": "$DIR/fan0.json"}]})",
      "makes more than 20000 objects"},
-    {"100,000 levels of nesting", {}, R"({"objects": [{"name": "Deep", "components": [{"type": "Holder", "numbers": )" +
-                                          nested(100000) + "}]}]}",
+    {"100,000 levels of nesting",
+     {},
+     R"({"objects": [{"name": "Deep", "components": [{"type": "Holder", "numbers": )" + nested(100000) +
+         "}]}]}",
      "nests deeper than 256 levels"},
-    {"an enum number out of range", {}, R"({"objects": [{"components": [{"type": "EnumHolder", "mode": 7}]}]})",
+    {"an enum number out of range",
+     {},
+     R"({"objects": [{"components": [{"type": "EnumHolder", "mode": 7}]}]})",
      "a value number 0..1 or a value name"},
-    {"a layer of 4294967296", {}, R"({"objects": [{"name": "L", "layer": 4294967296}]})",
+    {"a layer of 4294967296",
+     {},
+     R"({"objects": [{"name": "L", "layer": 4294967296}]})",
      "expected a layer name or a number 0..31"},
-    {"an int field of 4294967296", {}, R"({"objects": [{"components": [{"type": "Holder", "count": 4294967296}]}]})",
+    {"an int field of 4294967296",
+     {},
+     R"({"objects": [{"components": [{"type": "Holder", "count": 4294967296}]}]})",
      "a whole number from -2147483648 to 2147483647"},
     {"a key given twice", {}, R"({"objects": [{"name": "A", "name": "B"}]})", "\"name\" is given twice"},
     {"an empty prefab path", {}, R"({"objects": [{"prefab": ""}]})", "expected the path of a prefab file"},

@@ -51,13 +51,14 @@ TEST_F(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
   journal().clear();
   w.step();
   std::vector<std::string> expected = {
-      "system.beginFrame", "a.start", "a.routine.begin", "a.fixedUpdate", "system.physicsStep",
-      "a.update", "system.animate", "system.navigate", "a.lateUpdate", "system.endFrame"};
+      "system.beginFrame", "a.start",        "a.routine.begin", "a.fixedUpdate", "system.physicsStep",
+      "a.update",          "system.animate", "system.navigate", "a.lateUpdate",  "system.endFrame"};
   EXPECT_EQ(journal(), expected);
   journal().clear();
   w.step();
-  expected = {"system.beginFrame", "a.fixedUpdate", "system.physicsStep", "a.update",
-              "a.routine.resumed", "system.animate", "system.navigate", "a.lateUpdate", "system.endFrame"};
+  expected = {"system.beginFrame", "a.fixedUpdate",     "system.physicsStep",
+              "a.update",          "a.routine.resumed", "system.animate",
+              "system.navigate",   "a.lateUpdate",      "system.endFrame"};
   EXPECT_EQ(journal(), expected);
 }
 

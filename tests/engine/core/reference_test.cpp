@@ -23,7 +23,9 @@ class UsesMissing : public engine::Behaviour {
     ++reached;
   }
   static constexpr const char* kTypeName = "UsesMissing";
-  static void reflect(engine::TypeBuilder<UsesMissing>& t) { t.field("cameraTransform", &UsesMissing::cameraTransform); }
+  static void reflect(engine::TypeBuilder<UsesMissing>& t) {
+    t.field("cameraTransform", &UsesMissing::cameraTransform);
+  }
 };
 
 void registerTypes() {
@@ -64,7 +66,8 @@ TEST_F(References, AMissingReferenceIsReportedWithFieldAndObjectAndTheFrameGoesO
   w.step(3);
   EXPECT_EQ(bad->reached, 0);
   EXPECT_EQ(good->updates, 3) << "later behaviours still run";
-  EXPECT_EQ(w.log().countContaining("MissingReference: the field 'cameraTransform' of UsesMissing on 'Player'"), 1)
+  EXPECT_EQ(
+      w.log().countContaining("MissingReference: the field 'cameraTransform' of UsesMissing on 'Player'"), 1)
       << "reported once, not every frame";
 }
 

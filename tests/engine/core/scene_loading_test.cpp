@@ -60,16 +60,18 @@ TEST_F(SceneLoading, BadValuesAreReportedWithFileAndJsonPathAndTheRestLoads) {
     const char* component;
     const char* expected;
   } cases[] = {
-      {R"({"type": "Holder", "count": "three"})", "fixture: /objects/0/components/0/count: expected a whole number"},
-      {R"({"type": "Holder", "offset": [1, 2]})", "fixture: /objects/0/components/0/offset: expected [x, y, z]"},
+      {R"({"type": "Holder", "count": "three"})",
+       "fixture: /objects/0/components/0/count: expected a whole number"},
+      {R"({"type": "Holder", "offset": [1, 2]})",
+       "fixture: /objects/0/components/0/offset: expected [x, y, z]"},
       {R"({"type": "Holder", "target": {"ref": "nobody"}})", "no object with id 'nobody'"},
       {R"({"type": "NoSuchType"})", "no component type named 'NoSuchType'"},
       {R"({"type": "Holder", "probe": {"ref": "a"}})", "'A' has no part of the type this field needs"},
   };
   for (const Case& c : cases) {
     World w;
-    std::string scene = std::string(R"({"objects": [{"id": "a", "name": "A", "components": [)") + c.component +
-                        R"(]}, {"name": "B"}]})";
+    std::string scene = std::string(R"({"objects": [{"id": "a", "name": "A", "components": [)") +
+                        c.component + R"(]}, {"name": "B"}]})";
     ASSERT_TRUE(w.loadSceneJson(scene));
     EXPECT_EQ(w.log().countContaining(c.expected), 1) << c.component;
     EXPECT_NE(w.find("B"), nullptr) << "the rest of the scene still loads";
@@ -102,8 +104,9 @@ TEST_F(SceneLoading, PrefabInstancesTakeOverridesAndFieldsReferToPrefabTemplates
       "children": [{"name": "Lid", "components": [{"type": "Probe", "label": "lid"}]}]})");
   writeFile(dir / "level.json", R"({"objects": [
       {"id": "spawner", "name": "Spawner", "components": [{"type": "Holder", "prefab": ")" +
-                                          (dir / "prefabs" / "crate.json").string() + R"("}]},
-      {"id": "c1", "prefab": ")" + (dir / "prefabs" / "crate.json").string() + R"(",
+                                    (dir / "prefabs" / "crate.json").string() + R"("}]},
+      {"id": "c1", "prefab": ")" + (dir / "prefabs" / "crate.json").string() +
+                                    R"(",
        "transform": {"position": [4, 0, 0]},
        "overrides": {"Holder": {"count": 9, "probe": {"ref": "c1/Crate/Lid"}}, "Lid:Probe": {"label": "open"}}}]})");
   ASSERT_TRUE(w.loadScene((dir / "level.json").string()));

@@ -26,10 +26,17 @@ struct GameKey {
   bool counts;
 };
 constexpr GameKey kGameKeys[] = {
-    {"hostage.start", true},       {"hostage.escape", true},     {"hostage.ammo", false},
-    {"hostage.healing", false},    {"hostage.lowamount", false}, {"hostage.mapping", false},
-    {"hostage.ZeroHostage", true}, {"hostage.hostages", true},   {"Get Ammo Key", true},
-    {"Get Grenade Key", true},     {"Get Spray Key", true},
+    {"hostage.start", true},
+    {"hostage.escape", true},
+    {"hostage.ammo", false},
+    {"hostage.healing", false},
+    {"hostage.lowamount", false},
+    {"hostage.mapping", false},
+    {"hostage.ZeroHostage", true},
+    {"hostage.hostages", true},
+    {"Get Ammo Key", true},
+    {"Get Grenade Key", true},
+    {"Get Spray Key", true},
     // Captions, the accessibility options and the HUD's button hints.
     {"caption.roar", false},
     {"caption.enemyShot", false},
@@ -126,8 +133,7 @@ size_t codePoints(std::string_view utf8) {
 class TempAssets {
  public:
   TempAssets() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "hollowrun-i18n-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "hollowrun-i18n-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) root_ = pattern;
     std::filesystem::create_directories(root_ / "i18n");
   }
@@ -187,9 +193,8 @@ TEST_F(Localization, ACodeFindsItsLanguageWhateverTheLocaleDecoration) {
     std::string_view code;
     int index;
   } cases[] = {
-      {"en", 0},          {"de", 5},  {"DE", 5},   {"pt-BR", 9},      {"pt_PT", 9},
-      {"zh_CN.UTF-8", 1}, {"tr", 12}, {"ko", 8},   {"ru.KOI8-R", 10}, {"sv", -1},
-      {"pl", -1},         {"", -1},   {"-de", -1}, {"deu", -1},
+      {"en", 0}, {"de", 5},         {"DE", 5},  {"pt-BR", 9}, {"pt_PT", 9}, {"zh_CN.UTF-8", 1}, {"tr", 12},
+      {"ko", 8}, {"ru.KOI8-R", 10}, {"sv", -1}, {"pl", -1},   {"", -1},     {"-de", -1},        {"deu", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(indexOf(c.code), c.index) << "code '" << c.code << "'";
@@ -224,8 +229,7 @@ TEST_F(Localization, EveryShippedTableHoldsExactlyTheGameKeysTranslated) {
       SCOPED_TRACE(k.key);
       const std::string text = engine::Localization::text(k.key);
       EXPECT_NE(text, k.key);
-      EXPECT_EQ(text.find(engine::Localization::kCountPlaceholder) != std::string::npos, k.counts)
-          << text;
+      EXPECT_EQ(text.find(engine::Localization::kCountPlaceholder) != std::string::npos, k.counts) << text;
       EXPECT_EQ(engine::Localization::replaceCount(text, 3).find('['), std::string::npos) << text;
     }
     for (const char* k : kMenuKeys) EXPECT_NE(engine::Localization::text(k), k);
@@ -288,9 +292,7 @@ TEST_F(Localization, AKeyMissingFromOneLanguageShowsEnglishAndWarnsOnce) {
   EXPECT_EQ(capture.count(LogLevel::Warning,
                           "Text 'b' is missing from the French table; showing the English text."),
             1);
-  EXPECT_EQ(
-      capture.count(LogLevel::Warning, "No French text for the key 'c'; showing the key itself."),
-      1);
+  EXPECT_EQ(capture.count(LogLevel::Warning, "No French text for the key 'c'; showing the key itself."), 1);
   EXPECT_EQ(capture.lines().size(), 2u);
 }
 
@@ -301,8 +303,7 @@ TEST_F(Localization, ABadTableIsReportedWithItsFileAndPathAndFallsBackToEnglish)
     std::string message;   // the part of the error after the file name
     std::string_view textOfB;
   } cases[] = {
-      {"cut-off JSON", R"({"a": "Alpha-de", )", "' at '/' is not valid JSON (parse error at line 1",
-       "Beta"},
+      {"cut-off JSON", R"({"a": "Alpha-de", )", "' at '/' is not valid JSON (parse error at line 1", "Beta"},
       {"not an object", R"(["a", "b"])",
        "' at '/': expected an object of key to text, found array; the German texts are shown in "
        "English.",
@@ -323,8 +324,7 @@ TEST_F(Localization, ABadTableIsReportedWithItsFileAndPathAndFallsBackToEnglish)
     EXPECT_FALSE(engine::Localization::setLanguage(indexOf("de")));
     EXPECT_EQ(engine::Localization::currentLanguageIndex(), indexOf("de"));
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 1);
-    EXPECT_EQ(capture.countContaining("Language table '" + assets.table("de").string() + c.message),
-              1);
+    EXPECT_EQ(capture.countContaining("Language table '" + assets.table("de").string() + c.message), 1);
     EXPECT_EQ(engine::Localization::text("a"), "Alpha");
     EXPECT_EQ(engine::Localization::text("b"), c.textOfB);
     EXPECT_EQ(capture.lines().size(), 1u) << "the error alone tells the story";

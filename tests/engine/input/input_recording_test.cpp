@@ -1,14 +1,14 @@
-#include "engine/core/log.h"
 #include "engine/input/input_recording.h"
+#include "engine/core/log.h"
 #include "engine/input/virtual_input.h"
 #include "input_world.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -18,8 +18,8 @@ using test::InputWorld;
 class TempFolder {
  public:
   TempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            fmt::format("hollowrun-input-{}-{}", getpid(), counter_++);
+    path_ =
+        std::filesystem::temp_directory_path() / fmt::format("hollowrun-input-{}-{}", getpid(), counter_++);
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {
@@ -37,8 +37,7 @@ class TempFolder {
 std::string describeFrame() {
   std::string s;
   for (Key k : {Key::W, Key::A, Key::D, Key::Space, Key::R, Key::LeftShift})
-    s += fmt::format("{}:{}{}{} ", keyName(k), Input::getKey(k), Input::getKeyDown(k),
-                     Input::getKeyUp(k));
+    s += fmt::format("{}:{}{}{} ", keyName(k), Input::getKey(k), Input::getKeyDown(k), Input::getKeyUp(k));
   for (MouseButton b : {MouseButton::Left, MouseButton::Right})
     s += fmt::format("m{}:{}{}{} ", mouseButtonName(b), Input::getMouseButton(b),
                      Input::getMouseButtonDown(b), Input::getMouseButtonUp(b));
@@ -46,34 +45,75 @@ std::string describeFrame() {
   for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"})
     s += fmt::format("{}={:.6f}/{:.6f} ", a, Input::getAxis(a), Input::getAxisRaw(a));
   for (const char* b : {"Fire1", "Jump"})
-    s += fmt::format("{}:{}{}{} ", b, Input::getButton(b), Input::getButtonDown(b),
-                     Input::getButtonUp(b));
+    s += fmt::format("{}:{}{}{} ", b, Input::getButton(b), Input::getButtonDown(b), Input::getButtonUp(b));
   for (const Touch& t : Input::touches())
-    s += fmt::format("touch{} {} {},{} d{},{} taps{} ", t.fingerId, touchPhaseName(t.phase),
-                     t.position.x, t.position.y, t.deltaPosition.x, t.deltaPosition.y, t.tapCount);
-  s += fmt::format("vFire:{}{}{} vH={} ", VirtualInput::getButton("Fire"),
-                   VirtualInput::getButtonDown("Fire"), VirtualInput::getButtonUp("Fire"),
-                   VirtualInput::getAxis("Horizontal"));
+    s += fmt::format("touch{} {} {},{} d{},{} taps{} ", t.fingerId, touchPhaseName(t.phase), t.position.x,
+                     t.position.y, t.deltaPosition.x, t.deltaPosition.y, t.tapCount);
+  s +=
+      fmt::format("vFire:{}{}{} vH={} ", VirtualInput::getButton("Fire"), VirtualInput::getButtonDown("Fire"),
+                  VirtualInput::getButtonUp("Fire"), VirtualInput::getAxis("Horizontal"));
   return s;
 }
 
 // A run that uses every kind of input, some of it several times in one frame.
 void scriptFrame(InputSystem& in, int frame) {
   switch (frame) {
-    case 1: in.hold(Key::W); in.setMousePosition({640, 360}); break;
-    case 3: in.hold(Key::D); in.moveMouse(7, -3); in.moveMouse(1, 1); break;
-    case 4: in.press(Key::Space); in.click(MouseButton::Left); break;
-    case 6: in.release(Key::D); in.hold(Key::A); in.touch(0, {900, 200}, TouchPhase::Began); break;
-    case 7: in.touch(0, {915, 210}, TouchPhase::Moved); VirtualInput::setButtonDown("Fire"); break;
-    case 8: in.touch(0, {930, 220}, TouchPhase::Moved); VirtualInput::setAxis("Horizontal", 0.4f); break;
-    case 10: in.touch(0, {930, 220}, TouchPhase::Ended); VirtualInput::setButtonUp("Fire"); break;
-    case 11: in.handleEvent(InputEvent::keyDown(Key::R)); in.handleEvent(InputEvent::keyUp(Key::R)); break;
-    case 12: in.controllerAxis(ControllerAxis::RightX, 0.8f); in.holdMouse(MouseButton::Right); break;
-    case 14: in.controllerAxis(ControllerAxis::RightX, 0.0f); in.releaseMouse(MouseButton::Right); break;
-    case 15: in.focus(false); break;
-    case 16: in.focus(true); in.hold(Key::LeftShift); break;
-    case 20: in.release(Key::W); in.release(Key::A); in.release(Key::LeftShift); break;
-    default: break;
+    case 1:
+      in.hold(Key::W);
+      in.setMousePosition({640, 360});
+      break;
+    case 3:
+      in.hold(Key::D);
+      in.moveMouse(7, -3);
+      in.moveMouse(1, 1);
+      break;
+    case 4:
+      in.press(Key::Space);
+      in.click(MouseButton::Left);
+      break;
+    case 6:
+      in.release(Key::D);
+      in.hold(Key::A);
+      in.touch(0, {900, 200}, TouchPhase::Began);
+      break;
+    case 7:
+      in.touch(0, {915, 210}, TouchPhase::Moved);
+      VirtualInput::setButtonDown("Fire");
+      break;
+    case 8:
+      in.touch(0, {930, 220}, TouchPhase::Moved);
+      VirtualInput::setAxis("Horizontal", 0.4f);
+      break;
+    case 10:
+      in.touch(0, {930, 220}, TouchPhase::Ended);
+      VirtualInput::setButtonUp("Fire");
+      break;
+    case 11:
+      in.handleEvent(InputEvent::keyDown(Key::R));
+      in.handleEvent(InputEvent::keyUp(Key::R));
+      break;
+    case 12:
+      in.controllerAxis(ControllerAxis::RightX, 0.8f);
+      in.holdMouse(MouseButton::Right);
+      break;
+    case 14:
+      in.controllerAxis(ControllerAxis::RightX, 0.0f);
+      in.releaseMouse(MouseButton::Right);
+      break;
+    case 15:
+      in.focus(false);
+      break;
+    case 16:
+      in.focus(true);
+      in.hold(Key::LeftShift);
+      break;
+    case 20:
+      in.release(Key::W);
+      in.release(Key::A);
+      in.release(Key::LeftShift);
+      break;
+    default:
+      break;
   }
 }
 
@@ -134,9 +174,12 @@ TEST(InputRecording, AFileWithABadLineIsRefusedWholeAndLiveInputStaysWorking) {
   std::string file = dir.file("damaged.jsonl");
   {
     std::ofstream out(file);
-    out << R"({"format":"hollowrun-input","version":2,"mobile":false})" << "\n"
-        << R"({"frame":1,"events":[{"type":"keyDown","key":"W"}]})" << "\n"
-        << R"({"frame":2,"events":[{"type":"keyDown","key":"NoSuchKey"}]})" << "\n";
+    out << R"({"format":"hollowrun-input","version":2,"mobile":false})"
+        << "\n"
+        << R"({"frame":1,"events":[{"type":"keyDown","key":"W"}]})"
+        << "\n"
+        << R"({"frame":2,"events":[{"type":"keyDown","key":"NoSuchKey"}]})"
+        << "\n";
   }
   LogCapture log;
   InputWorld w(test::inputConfig(false, "", file));
@@ -194,5 +237,7 @@ TEST(InputRecording, ADeviceThatTakesNothingIsReportedAtOnce) {
   engine::LogCapture log;
   engine::InputRecorder recorder;
   EXPECT_FALSE(recorder.open("/dev/full", false));
-  EXPECT_EQ(log.count(engine::LogLevel::Error, "Input recording: cannot write /dev/full; this run is not recorded"), 1);
+  EXPECT_EQ(
+      log.count(engine::LogLevel::Error, "Input recording: cannot write /dev/full; this run is not recorded"),
+      1);
 }

@@ -1,7 +1,7 @@
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input/virtual_input.h"
-#include "engine/core/log.h"
 #include "input_world.h"
 
 #include <gtest/gtest.h>
@@ -85,18 +85,24 @@ TEST(Input, NamedButtonsFollowEachOfTheirBindings) {
     std::function<void(InputSystem&, bool)> set;
   };
   const Case cases[] = {
-      {"Fire1", "left mouse", [](InputSystem& s, bool d) {
-         d ? s.holdMouse(MouseButton::Left) : s.releaseMouse(MouseButton::Left); }},
-      {"Fire1", "left control", [](InputSystem& s, bool d) {
-         d ? s.hold(Key::LeftControl) : s.release(Key::LeftControl); }},
-      {"Fire1", "right trigger", [](InputSystem& s, bool d) {
-         s.controllerAxis(ControllerAxis::TriggerRight, d ? 1.0f : 0.0f); }},
-      {"Fire2", "right mouse", [](InputSystem& s, bool d) {
-         d ? s.holdMouse(MouseButton::Right) : s.releaseMouse(MouseButton::Right); }},
-      {"Fire2", "left trigger", [](InputSystem& s, bool d) {
-         s.controllerAxis(ControllerAxis::TriggerLeft, d ? 0.9f : 0.1f); }},
-      {"Fire3", "middle mouse", [](InputSystem& s, bool d) {
-         d ? s.holdMouse(MouseButton::Middle) : s.releaseMouse(MouseButton::Middle); }},
+      {"Fire1", "left mouse",
+       [](InputSystem& s, bool d) {
+         d ? s.holdMouse(MouseButton::Left) : s.releaseMouse(MouseButton::Left);
+       }},
+      {"Fire1", "left control",
+       [](InputSystem& s, bool d) { d ? s.hold(Key::LeftControl) : s.release(Key::LeftControl); }},
+      {"Fire1", "right trigger",
+       [](InputSystem& s, bool d) { s.controllerAxis(ControllerAxis::TriggerRight, d ? 1.0f : 0.0f); }},
+      {"Fire2", "right mouse",
+       [](InputSystem& s, bool d) {
+         d ? s.holdMouse(MouseButton::Right) : s.releaseMouse(MouseButton::Right);
+       }},
+      {"Fire2", "left trigger",
+       [](InputSystem& s, bool d) { s.controllerAxis(ControllerAxis::TriggerLeft, d ? 0.9f : 0.1f); }},
+      {"Fire3", "middle mouse",
+       [](InputSystem& s, bool d) {
+         d ? s.holdMouse(MouseButton::Middle) : s.releaseMouse(MouseButton::Middle);
+       }},
       {"Jump", "space", [](InputSystem& s, bool d) { d ? s.hold(Key::Space) : s.release(Key::Space); }},
       {"Jump", "controller A", [](InputSystem& s, bool d) { s.controllerButton(ControllerButton::A, d); }},
       {"Submit", "enter", [](InputSystem& s, bool d) { d ? s.hold(Key::Enter) : s.release(Key::Enter); }},

@@ -12,8 +12,7 @@
 
 namespace engine::test {
 
-inline InputConfig inputConfig(bool mobile, std::string recordPath = {},
-                               std::string replayPath = {}) {
+inline InputConfig inputConfig(bool mobile, std::string recordPath = {}, std::string replayPath = {}) {
   InputConfig c;
   c.mobile = mobile;
   c.recordPath = std::move(recordPath);

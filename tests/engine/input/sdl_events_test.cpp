@@ -19,11 +19,10 @@ TEST(SdlEvents, KeysBecomeTheGamesKeysAndRepeatsAreDropped) {
     SDL_Keycode sym;
     Key key;
   };
-  const Case cases[] = {{SDLK_r, Key::R},           {SDLK_a, Key::A},       {SDLK_z, Key::Z},
-                        {SDLK_1, Key::Alpha1},      {SDLK_0, Key::Alpha0},  {SDLK_F1, Key::F1},
-                        {SDLK_F12, Key::F12},       {SDLK_SPACE, Key::Space},
-                        {SDLK_LSHIFT, Key::LeftShift}, {SDLK_ESCAPE, Key::Escape},
-                        {SDLK_UP, Key::UpArrow},    {SDLK_KP_0, Key::Keypad0},
+  const Case cases[] = {{SDLK_r, Key::R},           {SDLK_a, Key::A},         {SDLK_z, Key::Z},
+                        {SDLK_1, Key::Alpha1},      {SDLK_0, Key::Alpha0},    {SDLK_F1, Key::F1},
+                        {SDLK_F12, Key::F12},       {SDLK_SPACE, Key::Space}, {SDLK_LSHIFT, Key::LeftShift},
+                        {SDLK_ESCAPE, Key::Escape}, {SDLK_UP, Key::UpArrow},  {SDLK_KP_0, Key::Keypad0},
                         {SDLK_KP_9, Key::Keypad9},  {SDLK_RETURN, Key::Enter}};
   for (const Case& c : cases) {
     SCOPED_TRACE(keyName(c.key));

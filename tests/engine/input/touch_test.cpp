@@ -13,7 +13,7 @@ TEST(Touch, AFingerGoesThroughItsPhasesWithDeltasMeasuredPerFrame) {
   struct Frame {
     std::optional<TouchPhase> action;  // what the finger does before the frame
     Vector2 position;
-    TouchPhase phase;                  // what the frame reports
+    TouchPhase phase;  // what the frame reports
     Vector2 delta;
     float deltaTime;
   };

@@ -1,5 +1,5 @@
-#include "engine/core/log.h"
 #include "engine/input/virtual_input.h"
+#include "engine/core/log.h"
 #include "input_world.h"
 
 #include <gtest/gtest.h>

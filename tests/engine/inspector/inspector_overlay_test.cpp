@@ -2,12 +2,12 @@
 // while it shows, the frame differs from the game's frame where the panel sits.
 #include "engine/inspector/inspector_overlay.h"
 
+#include "engine/core/component.h"
 #include "engine/core/core_types.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/math/color.h"
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 
@@ -74,7 +74,8 @@ long differingPixels(const std::string& a, const std::string& b) {
 }
 
 TEST(InspectorOverlay, F1ShowsThePanelOverTheGameAndHidesItAgain) {
-  auto window = Window::create({.width = kWidth, .height = kHeight, .resizable = false, .hidden = true, .vsync = false});
+  auto window = Window::create(
+      {.width = kWidth, .height = kHeight, .resizable = false, .hidden = true, .vsync = false});
   ASSERT_TRUE(window) << "no GL window (run under xvfb-run)";
   registerCoreTypes();
   TypeRegistry::instance().add<PanelProbe, Component>();

@@ -158,15 +158,9 @@ TEST_F(InspectorTest, FieldsShowTheRegisteredFieldsWithTheirValues) {
     bool editable;
   };
   const Expected expected[] = {
-      {"ammo", "12", true},
-      {"speed", "2.5", true},
-      {"armed", "True", true},
-      {"label", "north gate", true},
-      {"offset", "(1, 2, 3)", true},
-      {"tint", "RGBA(1, 0, 0, 0.5)", true},
-      {"mode", "Hunt", false},
-      {"target", "Beacon", false},
-      {"clip", "audio/alarm.wav", false},
+      {"ammo", "12", true},           {"speed", "2.5", true},        {"armed", "True", true},
+      {"label", "north gate", true},  {"offset", "(1, 2, 3)", true}, {"tint", "RGBA(1, 0, 0, 0.5)", true},
+      {"mode", "Hunt", false},        {"target", "Beacon", false},   {"clip", "audio/alarm.wav", false},
       {"waypoints", "[4, 5]", false},
   };
   ASSERT_EQ(fields.size(), std::size(expected));

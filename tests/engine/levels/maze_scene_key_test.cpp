@@ -77,8 +77,8 @@ TEST(MazeSceneKey, RefusesAMazeLargerThanALevelMayBeBeforeBuildingIt) {
     size_t columns, rows;
     bool built;
   };
-  for (Case c : {Case{kMaxMazeCells, 3, true}, Case{kMaxMazeCells + 1, 3, false}, Case{3, kMaxMazeCells + 1, false},
-                 Case{2000, 2000, false}}) {
+  for (Case c : {Case{kMaxMazeCells, 3, true}, Case{kMaxMazeCells + 1, 3, false},
+                 Case{3, kMaxMazeCells + 1, false}, Case{2000, 2000, false}}) {
     LevelTestWorld w;
     LogCapture log;
     nlohmann::json scene = {{"name", "Huge"}, {"objects", nlohmann::json::array()}};
@@ -88,7 +88,8 @@ TEST(MazeSceneKey, RefusesAMazeLargerThanALevelMayBeBeforeBuildingIt) {
     loadScene(w.engine, scene.dump(), "huge.json");
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(w.engine.findObjectOfType<MazeLevel>() != nullptr, c.built) << c.columns << " x " << c.rows;
-    EXPECT_EQ(log.countContaining("a level may be at most 64 x 64"), c.built ? 0 : 1) << c.columns << " x " << c.rows;
+    EXPECT_EQ(log.countContaining("a level may be at most 64 x 64"), c.built ? 0 : 1)
+        << c.columns << " x " << c.rows;
     if (!c.built) EXPECT_LT(took.count(), kLoaderTimeBound) << "refused before it was built";
   }
 }

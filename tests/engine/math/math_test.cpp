@@ -7,10 +7,10 @@
 
 #include <set>
 
-using engine::Mathf::roundToInt;
 using engine::Quaternion;
 using engine::Random;
 using engine::Vector3;
+using engine::Mathf::roundToInt;
 
 namespace {
 void expectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
@@ -25,16 +25,16 @@ TEST(Rotation, EulerAnglesTurnForwardTheWayTheDesignDataExpects) {
     Vector3 euler;
     Vector3 forward;
   } cases[] = {
-      {{0, 90, 0}, {1, 0, 0}},    // yaw right
-      {{0, -90, 0}, {-1, 0, 0}},  // yaw left
-      {{90, 0, 0}, {0, -1, 0}},   // positive pitch looks down
-      {{-90, 0, 0}, {0, 1, 0}},
-      {{0, 0, 90}, {0, 0, 1}},  // roll keeps forward
+      {{0, 90, 0}, {1, 0, 0}},                             // yaw right
+      {{0, -90, 0}, {-1, 0, 0}},                           // yaw left
+      {{90, 0, 0}, {0, -1, 0}},                            // positive pitch looks down
+      {{-90, 0, 0}, {0, 1, 0}},  {{0, 0, 90}, {0, 0, 1}},  // roll keeps forward
   };
   for (const Case& c : cases) expectNear(Quaternion::euler(c.euler) * Vector3::forward(), c.forward);
   // z first, then x, then y: roll 90 then yaw 90 moves up onto -Z... check against composition.
   Quaternion q = Quaternion::euler(30, 40, 50);
-  Quaternion composed = Quaternion::euler(0, 40, 0) * Quaternion::euler(30, 0, 0) * Quaternion::euler(0, 0, 50);
+  Quaternion composed =
+      Quaternion::euler(0, 40, 0) * Quaternion::euler(30, 0, 0) * Quaternion::euler(0, 0, 50);
   expectNear(q * Vector3(1, 2, 3), composed * Vector3(1, 2, 3));
 }
 
@@ -57,8 +57,9 @@ TEST(Rotation, LookAndFromToRotations) {
   EXPECT_EQ(Quaternion::lookRotation(Vector3::zero()), Quaternion::identity());
   expectNear(Quaternion::fromToRotation({1, 0, 0}, {0, 0, 1}) * Vector3(1, 0, 0), {0, 0, 1});
   expectNear(Quaternion::fromToRotation({1, 0, 0}, {-1, 0, 0}) * Vector3(1, 0, 0), {-1, 0, 0});
-  expectNear(Quaternion::slerp(Quaternion::identity(), Quaternion::euler(0, 90, 0), 0.5f) * Vector3::forward(),
-             Vector3(1, 0, 1).normalized());
+  expectNear(
+      Quaternion::slerp(Quaternion::identity(), Quaternion::euler(0, 90, 0), 0.5f) * Vector3::forward(),
+      Vector3(1, 0, 1).normalized());
   EXPECT_NEAR(Quaternion::angle(Quaternion::identity(), Quaternion::euler(0, 30, 0)), 30.0f, 1e-3f);
 }
 

@@ -27,9 +27,9 @@ TEST(NavGeometry, OnlyStaticSceneryIsCollected) {
   };
   const Case cases[] = {
       {"a static box", [](GameObject& go) { go.addComponent<engine::BoxCollider>(); }, 12},
-      {"a sphere, as its bounding box", [](GameObject& go) { go.addComponent<engine::SphereCollider>(); }, 12},
-      {"a trigger box",
-       [](GameObject& go) { go.addComponent<engine::BoxCollider>()->isTrigger = true; }, 0},
+      {"a sphere, as its bounding box", [](GameObject& go) { go.addComponent<engine::SphereCollider>(); },
+       12},
+      {"a trigger box", [](GameObject& go) { go.addComponent<engine::BoxCollider>()->isTrigger = true; }, 0},
       {"a box on a falling body",
        [](GameObject& go) {
          go.addComponent<engine::Rigidbody>();
@@ -42,7 +42,8 @@ TEST(NavGeometry, OnlyStaticSceneryIsCollected) {
          go.addComponent<engine::BoxCollider>();
        },
        12},
-      {"a switched-off box", [](GameObject& go) { go.addComponent<engine::BoxCollider>()->setEnabled(false); }, 0},
+      {"a switched-off box",
+       [](GameObject& go) { go.addComponent<engine::BoxCollider>()->setEnabled(false); }, 0},
       {"a box on an inactive object",
        [](GameObject& go) {
          go.addComponent<engine::BoxCollider>();
@@ -59,7 +60,7 @@ TEST(NavGeometry, OnlyStaticSceneryIsCollected) {
       {"a two-triangle mesh",
        [](GameObject& go) {
          go.addComponent<engine::MeshCollider>()->setTriangles({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
-                                                              {0, 1, 2, 0, 2, 3});
+                                                               {0, 1, 2, 0, 2, 3});
        },
        2},
   };

@@ -38,7 +38,9 @@ const TestMaze kCorridor{{
     "##########",
 }};
 
-float flatDistance(const Vector3& a, const Vector3& b) { return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+float flatDistance(const Vector3& a, const Vector3& b) {
+  return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z});
+}
 
 class NavMeshAgents : public ::testing::Test {
  protected:
@@ -72,8 +74,8 @@ TEST_F(NavMeshAgents, AnAgentArrivesAndStopsWithinItsStoppingDistance) {
     NavMeshAgent* agent = spawnAgent(at('A'));
     agent->stoppingDistance = stopping;
     ASSERT_TRUE(agent->setDestination(at('B')));
-    ASSERT_TRUE(world.stepUntil([&] { return !agent->pathPending() && agent->remainingDistance() <= stopping; },
-                                30.0f));
+    ASSERT_TRUE(world.stepUntil(
+        [&] { return !agent->pathPending() && agent->remainingDistance() <= stopping; }, 30.0f));
     world.stepSeconds(2.0f);
     Vector3 settled = agent->transform().position();
     world.stepSeconds(1.0f);
@@ -150,9 +152,11 @@ TEST_F(NavMeshAgents, ADestinationInASealedRoomEndsAsCloseAsTheFloorGoes) {
   build(sealed);
   NavMeshAgent* agent = spawnAgent(at('A'));
   ASSERT_TRUE(agent->setDestination(at('R')));
-  ASSERT_TRUE(world.stepUntil([&] { return !agent->pathPending() && agent->remainingDistance() < 0.05f; }, 30.0f));
+  ASSERT_TRUE(
+      world.stepUntil([&] { return !agent->pathPending() && agent->remainingDistance() < 0.05f; }, 30.0f));
   const Vector3 stand = agent->transform().position();
-  EXPECT_LT(flatDistance(stand, at('R')), 7.0f) << "by the room: 2 m to its wall, 4 m of wall, 0.4 m of clearance";
+  EXPECT_LT(flatDistance(stand, at('R')), 7.0f)
+      << "by the room: 2 m to its wall, 4 m of wall, 0.4 m of clearance";
   // It stays there: the distance left does not jump back up, and it does not wander.
   for (int frame = 0; frame < 180; ++frame) {
     world.step();
@@ -171,7 +175,8 @@ TEST_F(NavMeshAgents, ABadDestinationIsRefusedAndTheOldOneKept) {
     EXPECT_EQ(agent->destination(), at('B'));
   }
   EXPECT_EQ(world.log().countContaining("not a number"), 2);
-  EXPECT_TRUE(world.stepUntil([&] { return flatDistance(agent->transform().position(), at('B')) < 0.05f; }, 30.0f));
+  EXPECT_TRUE(
+      world.stepUntil([&] { return flatDistance(agent->transform().position(), at('B')) < 0.05f; }, 30.0f));
 }
 
 TEST_F(NavMeshAgents, ADisabledAgentStaysPutAndLeavesTheCrowd) {
@@ -247,7 +252,8 @@ TEST_F(NavMeshAgents, AgentsPassEachOtherInACorridor) {
   float closest = 1e9f;
   bool bothThere = world.stepUntil(
       [&] {
-        closest = std::min(closest, flatDistance(left->transform().position(), right->transform().position()));
+        closest =
+            std::min(closest, flatDistance(left->transform().position(), right->transform().position()));
         EXPECT_GT(maze_.distanceToWall(left->transform().position()), 0.25f);
         EXPECT_GT(maze_.distanceToWall(right->transform().position()), 0.25f);
         return flatDistance(left->transform().position(), at('R')) < 0.1f &&
@@ -337,8 +343,10 @@ TEST_F(NavMeshAgents, UpdateRotationDecidesWhetherTheAgentTurnsTheObject) {
     ASSERT_TRUE(agent->setDestination(at('A') + Vector3{12, 0, 0}));  // due east
     world.stepSeconds(1.5f);
     const Vector3 forward = agent->transform().forward();
-    if (rotate) EXPECT_GT(forward.x, 0.95f) << "facing its walk";
-    else EXPECT_EQ(forward, Vector3::forward()) << "the object's own rotation is left alone";
+    if (rotate)
+      EXPECT_GT(forward.x, 0.95f) << "facing its walk";
+    else
+      EXPECT_EQ(forward, Vector3::forward()) << "the object's own rotation is left alone";
     EXPECT_GT(agent->transform().position().x, at('A').x + 2.0f) << "it walks either way";
     engine::destroy(agent->gameObject());
     world.step();
@@ -354,7 +362,8 @@ TEST_F(NavMeshAgents, AMovedAgentCarriesOnFromWhereItWasPut) {
   };
   const Case cases[] = {
       {"warp", [](NavMeshAgent& a, const Vector3& p) { EXPECT_TRUE(a.warp(p)); }},
-      {"the object moved by game code", [](NavMeshAgent& a, const Vector3& p) { a.transform().setPosition(p); }},
+      {"the object moved by game code",
+       [](NavMeshAgent& a, const Vector3& p) { a.transform().setPosition(p); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -364,7 +373,8 @@ TEST_F(NavMeshAgents, AMovedAgentCarriesOnFromWhereItWasPut) {
     k.move(*agent, elsewhere);
     world.step();
     EXPECT_LT(flatDistance(agent->transform().position(), elsewhere), 0.2f);
-    EXPECT_TRUE(world.stepUntil([&] { return flatDistance(agent->transform().position(), at('B')) < 0.05f; }, 30.0f));
+    EXPECT_TRUE(
+        world.stepUntil([&] { return flatDistance(agent->transform().position(), at('B')) < 0.05f; }, 30.0f));
     engine::destroy(agent->gameObject());
     world.step();
   }

@@ -59,7 +59,8 @@ class NavMeshCaching : public ::testing::Test {
     EXPECT_TRUE(nav.bakeNow("Level 1"));
     NavMeshPath path;
     EXPECT_TRUE(NavMesh::calculatePath(*maze.find('S'), *maze.find('G'), NavMesh::AllAreas, path));
-    return {nav.lastBake().source, nav.bakeCount(), path.corners(), world.log().countContaining("is damaged")};
+    return {nav.lastBake().source, nav.bakeCount(), path.corners(),
+            world.log().countContaining("is damaged")};
   }
   std::vector<std::filesystem::path> cacheFiles() const {
     std::vector<std::filesystem::path> out;
@@ -99,7 +100,8 @@ TEST_F(NavMeshCaching, ADamagedCacheFileIsBakedAgain) {
     void (*apply)(const std::filesystem::path&, uintmax_t);
   };
   const Damage damages[] = {
-      {"cut short", [](const std::filesystem::path& f, uintmax_t n) { std::filesystem::resize_file(f, n / 2); }},
+      {"cut short",
+       [](const std::filesystem::path& f, uintmax_t n) { std::filesystem::resize_file(f, n / 2); }},
       {"a flipped byte",
        [](const std::filesystem::path& f, uintmax_t n) {
          std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);

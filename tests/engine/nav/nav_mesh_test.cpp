@@ -57,7 +57,8 @@ TEST_F(NavMeshQueries, APathGoesAroundWallsFromStartToEnd) {
   for (size_t i = 1; i < c.size(); ++i)
     for (float t = 0.0f; t <= 1.0f; t += 0.02f) {
       Vector3 p = Vector3::lerp(c[i - 1], c[i], t);
-      ASSERT_GT(kMaze.distanceToWall(p), 0.4f - 0.26f) << "segment " << i << " passes a wall at " << p.x << ", " << p.z;
+      ASSERT_GT(kMaze.distanceToWall(p), 0.4f - 0.26f)
+          << "segment " << i << " passes a wall at " << p.x << ", " << p.z;
     }
 }
 

@@ -82,7 +82,8 @@ TestMaze generateLabyrinth(int roomsPerSide, unsigned seed) {
     std::vector<std::pair<int, int>> next;
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
       int nx = x + dx, ny = y + dy;
-      if (nx >= 0 && ny >= 0 && nx < roomsPerSide && ny < roomsPerSide && !seen[static_cast<size_t>(ny * roomsPerSide + nx)])
+      if (nx >= 0 && ny >= 0 && nx < roomsPerSide && ny < roomsPerSide &&
+          !seen[static_cast<size_t>(ny * roomsPerSide + nx)])
         next.push_back({nx, ny});
     }
     if (next.empty()) {

@@ -14,7 +14,7 @@
 namespace engine {
 class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 namespace navtest {
 

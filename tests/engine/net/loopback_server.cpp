@@ -62,11 +62,16 @@ bool makeSelfSigned(const std::filesystem::path& cert, const std::filesystem::pa
 
 const char* reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 302:
+      return "Found";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Status";
   }
 }
 
@@ -80,7 +85,8 @@ LoopbackServer::LoopbackServer(bool tls) : tls_(tls) {
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) {
+  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listenFd_, 16) != 0) {
     std::perror("loopback server");
   }
   socklen_t len = sizeof addr;
@@ -142,10 +148,13 @@ void LoopbackServer::answer(int fd) {
       return;
     }
   }
-  auto readSome = [&](char* buf, int n) { return ssl ? SSL_read(ssl, buf, n) : static_cast<int>(::read(fd, buf, n)); };
+  auto readSome = [&](char* buf, int n) {
+    return ssl ? SSL_read(ssl, buf, n) : static_cast<int>(::read(fd, buf, n));
+  };
   auto writeAll = [&](const char* buf, size_t n) {
     while (n > 0) {
-      const int w = ssl ? SSL_write(ssl, buf, static_cast<int>(n)) : static_cast<int>(::send(fd, buf, n, MSG_NOSIGNAL));
+      const int w =
+          ssl ? SSL_write(ssl, buf, static_cast<int>(n)) : static_cast<int>(::send(fd, buf, n, MSG_NOSIGNAL));
       if (w <= 0) return false;
       buf += w;
       n -= static_cast<size_t>(w);
@@ -167,8 +176,10 @@ void LoopbackServer::answer(int fd) {
   {
     std::lock_guard lock(mutex_);
     auto it = routes_.find(path);
-    if (it != routes_.end()) r = it->second;
-    else r = Route{.status = 404, .body = "no such route"};
+    if (it != routes_.end())
+      r = it->second;
+    else
+      r = Route{.status = 404, .body = "no such route"};
   }
   // A stalled service: hold the connection without a word until the delay or the server's end.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(r.delayMs);

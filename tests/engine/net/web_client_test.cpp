@@ -65,14 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"a server error", Route{.status = 500, .body = "oops"}, false, 500, "HTTP 500"},
         AnswerCase{"10 MB with its length declared", Route{.body = kMegabyte, .repeatBody = 10}, false, 200,
                    "larger than 65536"},
-        AnswerCase{"10 MB without a declared length", Route{.body = kMegabyte, .repeatBody = 10, .declareLength = false},
-                   false, 200,
+        AnswerCase{"10 MB without a declared length",
+                   Route{.body = kMegabyte, .repeatBody = 10, .declareLength = false}, false, 200,
                    "larger than 65536"},
         AnswerCase{"one redirect", Route{.status = 302, .location = "/target"}, true, 200, ""},
         AnswerCase{"a redirect loop", Route{.status = 302, .location = "/"}, false, 302, "redirect"}),
     [](const auto& info) {
       std::string name;
-      for (char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      for (char ch : std::string(info.param.what))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
 
@@ -103,8 +104,8 @@ TEST(WebClient, ASelfSignedCertificateIsRefusedAndATrustedOneAccepted) {
   EXPECT_FALSE(refused->succeeded());
   EXPECT_TRUE(refused->text().empty()) << "not a byte of an unverified peer reaches the game";
 
-  auto trusted = client.get({.url = server.url("/"), .timeoutSeconds = 5.0f,
-                             .caFile = server.certificateFile().string()});
+  auto trusted = client.get(
+      {.url = server.url("/"), .timeoutSeconds = 5.0f, .caFile = server.certificateFile().string()});
   pollUntilDone(client, *trusted);
   ASSERT_TRUE(trusted->done());
   EXPECT_TRUE(trusted->succeeded()) << trusted->error();

@@ -8,7 +8,7 @@ namespace {
 
 using Capsule = PhysicsFixture;
 
-constexpr float kWalk = 5.0f;        // m/s
+constexpr float kWalk = 5.0f;  // m/s
 constexpr float kStickToGround = 10.0f;
 
 // One physics step of walking the way the player's controller does: a horizontal speed plus a
@@ -17,8 +17,10 @@ struct Walker {
   CharacterController* cc;
   float fall = 0.0f;
   CollisionFlags stepOnce(const Vector3& horizontalVelocity, float dt) {
-    if (cc->isGrounded()) fall = -kStickToGround;
-    else fall += -9.81f * dt;
+    if (cc->isGrounded())
+      fall = -kStickToGround;
+    else
+      fall += -9.81f * dt;
     return cc->move(Vector3{horizontalVelocity.x, fall, horizontalVelocity.z} * dt);
   }
 };
@@ -199,8 +201,10 @@ TEST_F(Capsule, WalksUpAGentleSlopeButNotUpASteepOne) {
     step();
     Walker w{cc};
     for (int i = 0; i < 60; ++i) w.stepOnce({0, 0, kWalk}, kStep);
-    if (c.climbs) EXPECT_GT(feetOf(cc), 1.0f) << c.degrees;
-    else EXPECT_LT(feetOf(cc), 0.35f) << c.degrees;
+    if (c.climbs)
+      EXPECT_GT(feetOf(cc), 1.0f) << c.degrees;
+    else
+      EXPECT_LT(feetOf(cc), 0.35f) << c.degrees;
   }
 }
 

@@ -1,6 +1,6 @@
+#include "engine/physics/layer_mask.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 
 #include <gtest/gtest.h>

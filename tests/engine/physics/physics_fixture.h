@@ -37,7 +37,9 @@ class Probe : public Behaviour {
     collisionEnters.push_back(c.collider->gameObject().name());
     collisions.push_back(c);
   }
-  void onCollisionExit(const Collision& c) override { collisionExits.push_back(c.collider->gameObject().name()); }
+  void onCollisionExit(const Collision& c) override {
+    collisionExits.push_back(c.collider->gameObject().name());
+  }
   void onControllerColliderHit(const ControllerColliderHit& h) override {
     controllerHits.push_back(h.collider->gameObject().name());
     hits.push_back(h);

@@ -27,8 +27,8 @@ TEST_F(Queries, RaycastRespectsMaximumDistanceAndIgnoresAZeroDirection) {
     float maxDistance;
     Vector3 direction;
     bool hits;
-  } cases[] = {{3.9f, {0, 0, 1}, false}, {4.1f, {0, 0, 1}, true}, {Physics::kInfinity, {0, 0, 7}, true},
-               {100.0f, {0, 0, 0}, false}, {0.0f, {0, 0, 1}, false}, {100.0f, {0, 0, -1}, false},
+  } cases[] = {{3.9f, {0, 0, 1}, false},     {4.1f, {0, 0, 1}, true},  {Physics::kInfinity, {0, 0, 7}, true},
+               {100.0f, {0, 0, 0}, false},   {0.0f, {0, 0, 1}, false}, {100.0f, {0, 0, -1}, false},
                {100.0f, {0, 0, NAN}, false}, {NAN, {0, 0, 1}, false}};
   for (const Case& c : cases)
     EXPECT_EQ(Physics::raycast({0, 0, 0}, c.direction, c.maxDistance), c.hits)
@@ -74,8 +74,10 @@ TEST_F(Queries, TriggersAreHitAccordingToTheInteractionAndTheGlobalSetting) {
     Physics::setQueriesHitTriggers(c.global);
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 50.0f, Physics::kAllLayers, c.q));
-    EXPECT_EQ(hit.gameObject()->name(), c.expected) << "global " << c.global << " mode " << static_cast<int>(c.q);
-    EXPECT_EQ(Physics::checkSphere({0, 0, 3}, 0.5f, Physics::kAllLayers, c.q), std::string(c.expected) == "Zone");
+    EXPECT_EQ(hit.gameObject()->name(), c.expected)
+        << "global " << c.global << " mode " << static_cast<int>(c.q);
+    EXPECT_EQ(Physics::checkSphere({0, 0, 3}, 0.5f, Physics::kAllLayers, c.q),
+              std::string(c.expected) == "Zone");
   }
 }
 
@@ -169,8 +171,8 @@ TEST_F(Queries, SphereCastDownFromACapsuleCentreFindsTheGroundNotTheCapsule) {
   step();
   RaycastHit hit;
   Vector3 from = cc->transform().position();
-  ASSERT_TRUE(Physics::sphereCast(from, cc->radius, Vector3::down(), hit, cc->height * 0.5f, Physics::kAllLayers,
-                                  QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(Physics::sphereCast(from, cc->radius, Vector3::down(), hit, cc->height * 0.5f,
+                                  Physics::kAllLayers, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.gameObject()->name(), "Floor");
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
 }
@@ -182,7 +184,8 @@ TEST_F(Queries, OverlapSphereFindsEveryColliderReachingIntoItOnce) {
   trigger("Zone", {-1, 0, 0}, {1, 1, 1});
   box("Hidden", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, LayerMask::kIgnoreRaycastLayer);
   GameObject* walls = engine().createGameObject("Walls");
-  walls->addComponent<MeshCollider>()->setTriangles({{-3, -1, 2}, {3, -1, 2}, {3, 1, 2}, {-3, 1, 2}}, {0, 1, 2, 0, 2, 3});
+  walls->addComponent<MeshCollider>()->setTriangles({{-3, -1, 2}, {3, -1, 2}, {3, 1, 2}, {-3, 1, 2}},
+                                                    {0, 1, 2, 0, 2, 3});
 
   auto names = [](const std::vector<Collider*>& cs) {
     std::vector<std::string> n;
@@ -192,7 +195,8 @@ TEST_F(Queries, OverlapSphereFindsEveryColliderReachingIntoItOnce) {
   };
   EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 5.0f)),
             (std::vector<std::string>{"Hidden", "Inside", "ReachesIn", "Walls", "Zone"}));
-  EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 5.0f, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)),
+  EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 5.0f, Physics::kDefaultRaycastLayers,
+                                         QueryTriggerInteraction::Ignore)),
             (std::vector<std::string>{"Inside", "ReachesIn", "Walls"}));
   EXPECT_FALSE(Physics::checkSphere({0, 0, -10}, 1.0f));
 }
@@ -274,14 +278,19 @@ float offSurface(const Collider& c, const Vector3& point) {
 
 TEST_F(Queries, RaycastAgreesWithBulletsOwnRayTestAndHitsTheExactSurface) {
   std::mt19937 rng(11);
-  std::uniform_real_distribution<float> pos(-20.0f, 20.0f), size(0.2f, 3.0f), angle(0.0f, 360.0f), unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> pos(-20.0f, 20.0f), size(0.2f, 3.0f), angle(0.0f, 360.0f),
+      unit(-1.0f, 1.0f);
   for (int i = 0; i < 150; ++i) {
     GameObject* go = engine().createGameObject("Shape" + std::to_string(i));
     go->transform().setPosition({pos(rng), pos(rng) * 0.2f, pos(rng)});
     go->transform().setRotation(Quaternion::euler(angle(rng), angle(rng), angle(rng)));
     switch (i % 4) {
-      case 0: go->addComponent<BoxCollider>()->size = {size(rng), size(rng), size(rng)}; break;
-      case 1: go->addComponent<SphereCollider>()->radius = size(rng) * 0.5f; break;
+      case 0:
+        go->addComponent<BoxCollider>()->size = {size(rng), size(rng), size(rng)};
+        break;
+      case 1:
+        go->addComponent<SphereCollider>()->radius = size(rng) * 0.5f;
+        break;
       case 2: {
         auto* c = go->addComponent<CapsuleCollider>();
         c->radius = size(rng) * 0.3f;
@@ -319,7 +328,8 @@ TEST_F(Queries, RaycastAgreesWithBulletsOwnRayTestAndHitsTheExactSurface) {
       // Only a graze of a rounded box edge may tell them apart.
       float d = found ? hit.distance : rawDistance;
       RaycastHit other;
-      EXPECT_TRUE(Physics::sphereCast(origin, 0.05f, dir, other, d + 0.1f, Physics::kAllLayers)) << "ray " << i;
+      EXPECT_TRUE(Physics::sphereCast(origin, 0.05f, dir, other, d + 0.1f, Physics::kAllLayers))
+          << "ray " << i;
       continue;
     }
     if (!found) continue;

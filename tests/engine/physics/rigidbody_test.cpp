@@ -49,8 +49,9 @@ TEST_F(RigidbodyTest, ExplosionForceFallsOffLinearlyToNothingAtTheRadius) {
   std::vector<Rigidbody*> bodies;
   for (size_t i = 0; i < std::size(cases); ++i) {
     float angle = static_cast<float>(i) * 2.0f;  // spread them round the centre
-    Rigidbody* rb = dynamicBox("Body", {std::cos(angle) * cases[i].distance, 0, std::sin(angle) * cases[i].distance},
-                               {0.2f, 0.2f, 0.2f});
+    Rigidbody* rb =
+        dynamicBox("Body", {std::cos(angle) * cases[i].distance, 0, std::sin(angle) * cases[i].distance},
+                   {0.2f, 0.2f, 0.2f});
     rb->useGravity = false;
     bodies.push_back(rb);
   }
@@ -127,8 +128,10 @@ TEST_F(RigidbodyTest, AForceOffTheCentreSpinsTheBodyUnlessRotationIsFrozen) {
     step();
     rb->addForceAtPosition({0, 0, 10}, {0.5f, 0, 0}, ForceMode::Impulse);
     step(5);
-    if (frozen) EXPECT_EQ(rb->angularVelocity().magnitude(), 0.0f);
-    else EXPECT_GT(std::fabs(rb->angularVelocity().y), 1.0f);
+    if (frozen)
+      EXPECT_EQ(rb->angularVelocity().magnitude(), 0.0f);
+    else
+      EXPECT_GT(std::fabs(rb->angularVelocity().y), 1.0f);
     EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f);
     engine().destroyImmediate(&rb->gameObject());
   }

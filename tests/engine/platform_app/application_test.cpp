@@ -1,12 +1,12 @@
-#include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 namespace engine {
 namespace {

@@ -5,8 +5,7 @@
 namespace engine {
 namespace {
 
-FramePacingSettings paced(int vSyncCount, int targetFrameRate, bool mobile = false,
-                          bool headless = false) {
+FramePacingSettings paced(int vSyncCount, int targetFrameRate, bool mobile = false, bool headless = false) {
   FramePacingSettings s;
   s.vSyncCount = vSyncCount;
   s.targetFrameRate = targetFrameRate;

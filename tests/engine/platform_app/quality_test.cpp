@@ -1,5 +1,5 @@
-#include "engine/core/log.h"
 #include "engine/platform/quality.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 

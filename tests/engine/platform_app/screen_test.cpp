@@ -1,5 +1,5 @@
-#include "engine/core/log.h"
 #include "engine/platform/screen.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,7 @@ TEST(Screen, HeadlessRunsKeepTheScreenInMemory) {
   auto modes = Screen::resolutions();
   ASSERT_FALSE(modes.empty());
   for (size_t i = 1; i < modes.size(); ++i)
-    EXPECT_LT(modes[i - 1].width * modes[i - 1].height, modes[i].width * modes[i].height)
-        << "smallest first";
+    EXPECT_LT(modes[i - 1].width * modes[i - 1].height, modes[i].width * modes[i].height) << "smallest first";
   Screen::setResolution(1920, 1080, true);
   EXPECT_EQ(Screen::width(), 1920);
   EXPECT_EQ(Screen::currentResolution(), (Resolution{1920, 1080, 60}));

@@ -1,8 +1,8 @@
 // Camera projections in the engine's left-handed world, and frustum culling: what is right of
 // and above the camera lands right and up on the screen, a screen point's ray goes back through
 // the world point, and boxes outside the view volume are culled.
-#include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/core/transform.h"
 #include "engine/render/frustum.h"
 #include "render_test_world.h"
 
@@ -99,9 +99,8 @@ TEST(Frustum, KeepsWhatIsInViewAndDropsWhatIsNot) {
     Vector3 centre;
     bool visible;
   };
-  const Case cases[] = {{{0, 1, 10}, true},   {{0, 1, -10}, false}, {{40, 1, 5}, false},
-                        {{0, 1, 49}, true},   {{0, 1, 80}, false},  {{0, 40, 5}, false},
-                        {{6, 1, 10}, true}};
+  const Case cases[] = {{{0, 1, 10}, true},  {{0, 1, -10}, false}, {{40, 1, 5}, false}, {{0, 1, 49}, true},
+                        {{0, 1, 80}, false}, {{0, 40, 5}, false},  {{6, 1, 10}, true}};
   for (const Case& c : cases)
     EXPECT_EQ(f.intersects(Aabb::fromCenterSize(c.centre, {1, 1, 1})), c.visible)
         << c.centre.x << "," << c.centre.y << "," << c.centre.z;

@@ -1,8 +1,8 @@
-// Draws the demo labyrinth (assets/scenes/demo_labyrinth.json) with the real renderer into a hidden 1280x720 window (under Xvfb
-// with Mesa's software GL in CI) and checks the picture loosely: not blank, not uniform, and
-// the regions we know (the lit floor ahead, the dark fogged end of the corridor, the amber
-// lamps) have the colours they should. Also holds the frame to the draw-call budget and prints
-// the statistics. HOLLOWRUN_SCREENSHOT=path saves the frame there as well.
+// Draws the demo labyrinth (assets/scenes/demo_labyrinth.json) with the real renderer into a hidden 1280x720
+// window (under Xvfb with Mesa's software GL in CI) and checks the picture loosely: not blank, not uniform,
+// and the regions we know (the lit floor ahead, the dark fogged end of the corridor, the amber lamps) have
+// the colours they should. Also holds the frame to the draw-call budget and prints the statistics.
+// HOLLOWRUN_SCREENSHOT=path saves the frame there as well.
 #include "engine/core/core_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -57,7 +57,8 @@ class DemoRender : public ::testing::Test {
     registerLevelTypes();
   }
   void SetUp() override {
-    window_ = Window::create({.width = 1280, .height = 720, .resizable = false, .hidden = true, .vsync = false});
+    window_ =
+        Window::create({.width = 1280, .height = 720, .resizable = false, .hidden = true, .vsync = false});
     if (!window_) GTEST_SKIP() << "no display with OpenGL 3.3 (run under xvfb-run)";
     engine_ = std::make_unique<Engine>(EngineConfig{.headless = false});
     system_ = installRender(*engine_, *window_);
@@ -91,8 +92,9 @@ TEST_F(DemoRender, TheLabyrinthLooksLitFoggedAndTexturedWithinTheDrawCallBudget)
   auto start = std::chrono::steady_clock::now();
   for (int i = frames / 2; i < frames; ++i) engine_->tick(1.0f / 60.0f);
   glFinish();
-  double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                  (frames / 2);
+  double wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      (frames / 2);
 
   int w = 0, h = 0;
   std::vector<uint8_t> px = system_->capture(w, h);
@@ -101,10 +103,11 @@ TEST_F(DemoRender, TheLabyrinthLooksLitFoggedAndTexturedWithinTheDrawCallBudget)
   ASSERT_EQ(px.size(), static_cast<size_t>(w) * h * 4);
 
   const RenderStats& s = system_->stats();
-  std::printf("demo labyrinth 1280x720: draw_calls=%d triangles=%lld frame_ms=%.2f (render CPU average %.2f ms "
-              "over %d frames; whole frame with GL finished %.2f ms) static_batches=%d visible=%d culled=%d\n",
-              s.drawCalls, static_cast<long long>(s.triangles), s.frameMs, system_->average().frameMs,
-              system_->average().frames, wallMs, s.staticBatches, s.visibleRenderers, s.culledRenderers);
+  std::printf(
+      "demo labyrinth 1280x720: draw_calls=%d triangles=%lld frame_ms=%.2f (render CPU average %.2f ms "
+      "over %d frames; whole frame with GL finished %.2f ms) static_batches=%d visible=%d culled=%d\n",
+      s.drawCalls, static_cast<long long>(s.triangles), s.frameMs, system_->average().frameMs,
+      system_->average().frames, wallMs, s.staticBatches, s.visibleRenderers, s.culledRenderers);
   EXPECT_LE(s.drawCalls, 150);
   EXPECT_GT(s.drawCalls, 5);
   EXPECT_GT(s.culledRenderers, 0) << "parts of the labyrinth behind the walls should be culled";

@@ -1,7 +1,7 @@
 // glTF import: a model made in a right-handed tool keeps its picture in the engine's
 // left-handed space, faces the same way, and broken files give nullptr with an error.
-#include "engine/core/log.h"
 #include "engine/render/gltf_import.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 

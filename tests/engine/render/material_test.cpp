@@ -1,7 +1,7 @@
 // Material JSON: every key a designer writes is read, bad values are named with the file and
 // the JSON path and leave the default, and a file that is not JSON still gives a usable material.
-#include "engine/core/log.h"
 #include "engine/render/material.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 

@@ -44,15 +44,15 @@ TEST_P(PrimitiveShapes, HaveTheirSizeAndFaceOutwards) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builtins, PrimitiveShapes,
-    ::testing::Values(PrimitiveCase{PrimitiveType::Cube, "cube", {1, 1, 1}, true},
-                      PrimitiveCase{PrimitiveType::Sphere, "sphere", {1, 1, 1}, true},
-                      PrimitiveCase{PrimitiveType::Capsule, "capsule", {1, 2, 1}, true},
-                      PrimitiveCase{PrimitiveType::Cylinder, "cylinder", {1, 2, 1}, true},
-                      PrimitiveCase{PrimitiveType::Plane, "plane", {10, 0, 10}, false},
-                      PrimitiveCase{PrimitiveType::Quad, "quad", {1, 1, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Builtins, PrimitiveShapes,
+                         ::testing::Values(PrimitiveCase{PrimitiveType::Cube, "cube", {1, 1, 1}, true},
+                                           PrimitiveCase{PrimitiveType::Sphere, "sphere", {1, 1, 1}, true},
+                                           PrimitiveCase{PrimitiveType::Capsule, "capsule", {1, 2, 1}, true},
+                                           PrimitiveCase{
+                                               PrimitiveType::Cylinder, "cylinder", {1, 2, 1}, true},
+                                           PrimitiveCase{PrimitiveType::Plane, "plane", {10, 0, 10}, false},
+                                           PrimitiveCase{PrimitiveType::Quad, "quad", {1, 1, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Primitives, PlaneFacesUpAndQuadFacesACameraLookingForward) {
   EXPECT_GT(Primitives::plane()->vertices()[0].normal.y, 0.99f);

@@ -1,7 +1,7 @@
 // Particle systems: bursts and rate emission, lifetimes, gravity, the stop action, the shared
 // particle budget and repeatable random streams.
-#include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
+#include "engine/core/transform.h"
 #include "render_test_world.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Static batching: static mesh renderers merge by material and map cell into world-space
 // batches, and any change to the static set rebuilds them.
+#include "engine/render/static_batcher.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_registry.h"
-#include "engine/render/static_batcher.h"
 #include "render_test_world.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@
 namespace engine {
 namespace {
 
-MeshRenderer* box(RenderTestWorld& w, const Vector3& pos, std::shared_ptr<Material> mat, bool isStatic = true) {
+MeshRenderer* box(RenderTestWorld& w, const Vector3& pos, std::shared_ptr<Material> mat,
+                  bool isStatic = true) {
   GameObject* go = w.create("Box");
   go->transform().setPosition(pos);
   go->transform().setLocalScale({2, 1, 1});
@@ -30,8 +31,8 @@ TEST(StaticBatcher, MergesByMaterialAndCellAndLeavesMovingObjectsAlone) {
   auto metal = Material::makeLit(Color::blue());
   for (int i = 0; i < 5; ++i) box(w, {1.0f + i * 2, 0, 1}, stone);
   box(w, {3, 0, 3}, metal);
-  box(w, {40, 0, 1}, stone);          // another cell
-  box(w, {5, 0, 5}, stone, false);    // moves: drawn on its own
+  box(w, {40, 0, 1}, stone);        // another cell
+  box(w, {5, 0, 5}, stone, false);  // moves: drawn on its own
   StaticBatcher b;
   auto& reg = RenderRegistry::instance();
   ASSERT_TRUE(b.update(reg.renderers(), reg.staticVersion()));

@@ -1,8 +1,8 @@
 // Texture assets: PNGs load bottom row first (as OpenGL samples them), unreadable files give
 // nothing and a warning, and render-texture files with bad sizes fall back to 256x256.
+#include "engine/render/texture.h"
 #include "engine/core/log.h"
 #include "engine/io/asset_database.h"
-#include "engine/render/texture.h"
 #include "render_test_world.h"
 
 #include <gtest/gtest.h>

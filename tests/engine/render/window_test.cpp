@@ -1,8 +1,8 @@
 // The SDL window under Xvfb: it opens with a GL 3.3 core context, lists display modes, changes
 // size, and turns SDL's focus and close events into its own state and callbacks while still
 // handing every event to the caller (the input module).
-#include "engine/platform/gl_context.h"
 #include "engine/platform/window.h"
+#include "engine/platform/gl_context.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

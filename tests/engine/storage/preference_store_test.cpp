@@ -233,9 +233,7 @@ TEST(PreferenceStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults)
   const BadFileCase cases[] = {
       {"garbage bytes", [](const auto& file) { writeBytes(file, garbage(4096)); }, true},
       {"a valid header followed by garbage",
-       [](const auto& file) {
-         writeBytes(file, std::string("SQLite format 3\0", 16) + garbage(4080));
-       },
+       [](const auto& file) { writeBytes(file, std::string("SQLite format 3\0", 16) + garbage(4080)); },
        true},
       {"another program's database",
        [](const auto& file) {
@@ -245,8 +243,8 @@ TEST(PreferenceStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults)
          sqlite3_close(db);
        },
        false},
-      {"a folder where the file belongs",
-       [](const auto& file) { std::filesystem::create_directory(file); }, false},
+      {"a folder where the file belongs", [](const auto& file) { std::filesystem::create_directory(file); },
+       false},
   };
   for (const BadFileCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -260,11 +258,11 @@ TEST(PreferenceStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults)
       LogCapture capture;
       PreferenceStore store(folder.path());
       EXPECT_TRUE(store.isPersistent());
-      EXPECT_EQ(capture.count(LogLevel::Warning, "Preferences file '" + file.string() +
-                                                     "' could not be read and was moved to '" +
-                                                     aside.string() +
-                                                     "'; the game starts with default settings."),
-                1);
+      EXPECT_EQ(
+          capture.count(LogLevel::Warning, "Preferences file '" + file.string() +
+                                               "' could not be read and was moved to '" + aside.string() +
+                                               "'; the game starts with default settings."),
+          1);
       EXPECT_FALSE(store.hasKey("Lan Value"));
       EXPECT_EQ(store.getInt("TargetFPS", 60), 60);
       store.setInt("TargetFPS", 30);
@@ -310,12 +308,12 @@ TEST(PreferenceStore, ASecondRunningCopyIsToldAndCannotDamageTheStore) {
     PreferenceStore second(folder.path());
     EXPECT_EQ(second.mode(), PreferenceStore::Mode::ReadOnly);
     EXPECT_FALSE(second.isPersistent());
-    EXPECT_EQ(capture.count(LogLevel::Error,
-                            "Another running copy of Hollowrun is using the saved settings in '" +
-                                folder.path().string() +
-                                "'. This copy reads them but will not save any change; quit the "
-                                "other copy to keep your progress."),
-              1);
+    EXPECT_EQ(
+        capture.count(LogLevel::Error, "Another running copy of Hollowrun is using the saved settings in '" +
+                                           folder.path().string() +
+                                           "'. This copy reads them but will not save any change; quit the "
+                                           "other copy to keep your progress."),
+        1);
     // The second copy starts with the player's saved settings...
     EXPECT_EQ(second.getInt("Lan Value"), 5);
     EXPECT_FALSE(second.hasKey("TargetFPS"));
@@ -382,8 +380,7 @@ TEST(PreferenceStore, ReadingAKeyAsAnotherTypeFollowsTheConversionRules) {
             else if constexpr (std::is_same_v<T, float>)
               EXPECT_EQ(store.getFloat("CameraSensitivity", fallback), std::get<float>(c.expected));
             else
-              EXPECT_EQ(store.getString("CameraSensitivity", fallback),
-                        std::get<std::string>(c.expected));
+              EXPECT_EQ(store.getString("CameraSensitivity", fallback), std::get<std::string>(c.expected));
           },
           c.fallback);
     }
@@ -433,7 +430,6 @@ TEST(PreferenceStore, AnUnusableFolderRunsInMemoryAndSaysSo) {
   EXPECT_FALSE(store.save());
 }
 
-
 // A store the player may read but not write: a read-only data folder, or a read-only file in a
 // writable folder. Run as a user without write rights: when the tests run as root (who may
 // write anything), the child drops to "nobody" before it opens the store.
@@ -458,12 +454,10 @@ TEST_P(PreferenceStoreUnwritable, KeepsTheStoredValuesWarnsOnceAndLeavesNoFilesB
   const bool root = ::geteuid() == 0;
   constexpr uid_t kNobody = 65534;
   if (c.folderReadOnly) {
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec |
-                                                    std::filesystem::perms::group_read |
-                                                    std::filesystem::perms::group_exec |
-                                                    std::filesystem::perms::others_read |
-                                                    std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                           std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
   } else {
     std::filesystem::permissions(storeFile(folder), std::filesystem::perms::owner_read |
                                                         std::filesystem::perms::group_read |
@@ -500,8 +494,8 @@ TEST_P(PreferenceStoreUnwritable, KeepsTheStoredValuesWarnsOnceAndLeavesNoFilesB
     EXPECT_FALSE(std::filesystem::exists(journal)) << c.what << ": left " << journal;
   }
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-  std::filesystem::permissions(storeFile(folder), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::owner_write);
+  std::filesystem::permissions(storeFile(folder),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -535,8 +529,8 @@ TEST(PreferenceStore, AStoredFloatBeyondFloatRangeIsUnreadableNotInfinite) {
   }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(storeFile(folder).c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE preferences SET value = 1e300 WHERE key = 'CameraSensitivity'",
-                         nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE preferences SET value = 1e300 WHERE key = 'CameraSensitivity'", nullptr,
+                         nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
 

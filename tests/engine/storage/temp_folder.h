@@ -12,8 +12,7 @@ namespace engine::test {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "hollowrun-prefs-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "hollowrun-prefs-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempFolder() {

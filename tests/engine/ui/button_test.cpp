@@ -30,7 +30,8 @@ TEST(Button, ClickCallsTheBoundOperationWithItsArgument) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"target": {"ref": "menu"}, "component": "CallProbe", "method": "LoadLevel", "arg": 2})", "LoadLevel 2"},
+      {R"({"target": {"ref": "menu"}, "component": "CallProbe", "method": "LoadLevel", "arg": 2})",
+       "LoadLevel 2"},
       {R"({"target": {"ref": "menu"}, "method": "LoadLevel", "arg": 2.6})", "LoadLevel 3"},
       {R"({"target": {"ref": "menu"}, "method": "SetVolume", "arg": 0.25})", "SetVolume 0.250000"},
       {R"({"target": {"ref": "menu"}, "method": "SetFlag", "argBool": true})", "SetFlag true"},
@@ -56,7 +57,8 @@ TEST(Button, BrokenBindingsWarnAndCallNothing) {
   const Case cases[] = {
       {R"({"method": "LoadLevel", "arg": 2})", "has no target"},
       {R"({"target": {"ref": "menu"}, "method": "Fly"})", "with the operation 'Fly'"},
-      {R"({"target": {"ref": "menu"}, "component": "NoSuchType", "method": "Ping"})", "no component type 'NoSuchType'"},
+      {R"({"target": {"ref": "menu"}, "component": "NoSuchType", "method": "Ping"})",
+       "no component type 'NoSuchType'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
@@ -75,7 +77,8 @@ TEST(Button, ListenersFromCodeRunAfterTheSceneCallsAndCanBeRemoved) {
   auto* probe = ui.world.find("Menu")->getComponent<CallProbe>();
   auto* button = ui.world.find("Play")->getComponent<Button>();
   std::vector<std::string> order;
-  auto id = button->clicked().addListener([&] { order.push_back(probe->calls.empty() ? "listener first" : "listener after call"); });
+  auto id = button->clicked().addListener(
+      [&] { order.push_back(probe->calls.empty() ? "listener first" : "listener after call"); });
   ui.clickAt({960, 540});
   EXPECT_EQ(order, std::vector<std::string>{"listener after call"});
   button->clicked().removeListener(id);
@@ -96,9 +99,11 @@ TEST(Button, ListenersFromCodeRunAfterTheSceneCallsAndCanBeRemoved) {
 
 TEST(Button, InstantiatedCopiesKeepTheirBindings) {
   UiWorld ui;
-  ASSERT_TRUE(ui.world.loadSceneJson(menuScene(R"({"target": {"ref": "menu"}, "method": "LoadLevel", "arg": 4})")));
+  ASSERT_TRUE(
+      ui.world.loadSceneJson(menuScene(R"({"target": {"ref": "menu"}, "method": "LoadLevel", "arg": 4})")));
   GameObject* original = ui.world.find("Play");
-  GameObject* copy = ui.world.engine().instantiate(*original, nullptr, nullptr, &original->transform().parent()->gameObject().transform());
+  GameObject* copy = ui.world.engine().instantiate(*original, nullptr, nullptr,
+                                                   &original->transform().parent()->gameObject().transform());
   ASSERT_NE(copy, nullptr);
   auto* copied = copy->getComponent<Button>();
   ASSERT_EQ(copied->onClick.size(), 1u);

@@ -58,8 +58,10 @@ TEST(Canvas, ATextureChangeStartsANewDrawCall) {
   canvasGo->addComponent<Canvas>();
   auto sprite = Texture::checker();
   addImage(ui.world, canvasGo, "Plain", {0, 0, 10, 10}, Color::white());
-  addImage(ui.world, canvasGo, "Sprite1", {0, 0, 10, 10}, Color::white())->getComponent<Image>()->sprite = sprite;
-  addImage(ui.world, canvasGo, "Sprite2", {0, 0, 10, 10}, Color::white())->getComponent<Image>()->sprite = sprite;
+  addImage(ui.world, canvasGo, "Sprite1", {0, 0, 10, 10}, Color::white())->getComponent<Image>()->sprite =
+      sprite;
+  addImage(ui.world, canvasGo, "Sprite2", {0, 0, 10, 10}, Color::white())->getComponent<Image>()->sprite =
+      sprite;
   addImage(ui.world, canvasGo, "Plain2", {0, 0, 10, 10}, Color::white());
   UiDrawList list;
   canvasGo->getComponent<Canvas>()->buildDrawList(list, 1920, 1080);

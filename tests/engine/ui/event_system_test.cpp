@@ -26,7 +26,8 @@ GameObject* makeCanvas(testing::World& w, const char* name, int sortOrder = 0) {
 }
 
 // A button `size` wide centred at `pos` (canvas units from the centre) counting its clicks.
-Button* makeButton(testing::World& w, GameObject* parent, const char* name, Vector2 pos, Vector2 size, int* clicks) {
+Button* makeButton(testing::World& w, GameObject* parent, const char* name, Vector2 pos, Vector2 size,
+                   int* clicks) {
   GameObject* go = w.create(name);
   go->transform().setParent(&parent->transform(), false);
   go->addComponent<RectTransform>()->place({0.5f, 0.5f}, pos, size);
@@ -151,8 +152,8 @@ TEST(EventSystem, TouchesArePointersOfTheirOwn) {
   GameObject* canvas = makeCanvas(ui.world, "Canvas");
   int clicks = 0;
   makeButton(ui.world, canvas, "Fire", {600, -300}, {200, 200}, &clicks);
-  ui.input->touch(0, {300, 300}, TouchPhase::Began);        // on the open view
-  ui.input->touch(1, {1560, 240}, TouchPhase::Began);       // on the button
+  ui.input->touch(0, {300, 300}, TouchPhase::Began);   // on the open view
+  ui.input->touch(1, {1560, 240}, TouchPhase::Began);  // on the button
   ui.world.step();
   EventSystem& events = ui.ui->events();
   EXPECT_FALSE(events.consumedThisFrame(0));
@@ -188,7 +189,8 @@ TEST(EventSystem, AClickThatReplacesTheSceneAtOnceIsSafe) {
   GameObject* canvas = makeCanvas(ui.world, "Canvas");
   int clicks = 0;
   Button* play = makeButton(ui.world, canvas, "Play", {0, 0}, {300, 100}, &clicks);
-  play->clicked().addListener([&] { ui.world.loadSceneJson(R"({"objects": [{"name": "Level"}]})", "level"); });
+  play->clicked().addListener(
+      [&] { ui.world.loadSceneJson(R"({"objects": [{"name": "Level"}]})", "level"); });
   // Two fingers: the second is still down when the first one's click swaps the scene.
   ui.input->touch(0, {960, 540}, TouchPhase::Began);
   ui.input->touch(1, {970, 540}, TouchPhase::Began);

@@ -54,7 +54,8 @@ TEST(Image, FilledBarsCoverTheirShareFromTheirOrigin) {
       {FillMethod::Radial360, 0, true, 0.5f, {0, 0, 100, 100}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
+    SCOPED_TRACE(::testing::Message()
+                 << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
     Image img;
     img.type = ImageType::Filled;
     img.fillMethod = c.method;

@@ -63,7 +63,8 @@ TEST(RectTransform, AnchoredElementsKeepTheirPlaceAtThreeResolutions) {
     Elements e = buildHud(ui.world);
     float s = c.scale;
     float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
-    expectRect(e.topRight->screenBounds(), {w - 20 * s - 200 * s, h - 20 * s - 100 * s, 200 * s, 100 * s}, "top right");
+    expectRect(e.topRight->screenBounds(), {w - 20 * s - 200 * s, h - 20 * s - 100 * s, 200 * s, 100 * s},
+               "top right");
     expectRect(e.bottomBar->screenBounds(), {20 * s, 10 * s, w - 40 * s, 80 * s}, "bottom bar");
     expectRect(e.centre->screenBounds(), {w / 2 - 150 * s, h / 2 - 150 * s, 300 * s, 300 * s}, "centre");
     // Local rects are in canvas units whatever the screen.

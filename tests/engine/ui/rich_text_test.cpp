@@ -45,14 +45,10 @@ TEST(RichText, MalformedMarkupStaysVisibleAndStrayClosingTagsVanish) {
     const char* shown;
   };
   const Case cases[] = {
-      {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2"},
-      {"<colour=red>x</colour>", "<colour=red>x</colour>"},
-      {"<color=nothing>x", "<color=nothing>x"},
-      {"x</color>y", "xy"},
-      {"<b>bold</b> and <i>it</i>", "bold and it"},
-      {"<size=40>big</size>", "big"},
-      {"unclosed <color=#fff>tail", "unclosed tail"},
-      {"open <", "open <"},
+      {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2"},         {"<colour=red>x</colour>", "<colour=red>x</colour>"},
+      {"<color=nothing>x", "<color=nothing>x"},       {"x</color>y", "xy"},
+      {"<b>bold</b> and <i>it</i>", "bold and it"},   {"<size=40>big</size>", "big"},
+      {"unclosed <color=#fff>tail", "unclosed tail"}, {"open <", "open <"},
   };
   for (const Case& c : cases) EXPECT_EQ(stripRichText(c.input), c.shown) << c.input;
 }

@@ -54,7 +54,8 @@ TEST(Slider, DraggingFollowsThePointerAlongTheTrack) {
   ui.input->releaseMouse(MouseButton::Left);
   ui.world.step();
 
-  EXPECT_EQ(probe->calls, (std::vector<std::string>{"SetVolume 0.100000", "SetVolume 0.750000", "SetVolume 1.000000"}));
+  EXPECT_EQ(probe->calls,
+            (std::vector<std::string>{"SetVolume 0.100000", "SetVolume 0.750000", "SetVolume 1.000000"}));
   // The fill stretches to the value and the handle sits at its end.
   auto* fill = ui.world.find("Canvas/Volume/Track/Fill")->getComponent<RectTransform>();
   auto* handle = ui.world.find("Canvas/Volume/Track/Handle")->getComponent<RectTransform>();

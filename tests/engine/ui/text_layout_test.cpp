@@ -52,7 +52,8 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenCjkCharactersWithinTheWidth) {
   const Rect narrow{0, 0, 120, 20};
   TextLayout latin = layoutText("rescue four hostages before time runs out", style, narrow, 1.0f);
   EXPECT_GT(latin.lineCount, 2);
-  for (int line = 0; line < latin.lineCount; ++line) EXPECT_LE(lineRight(latin, line), narrow.xMax() + 0.5f) << line;
+  for (int line = 0; line < latin.lineCount; ++line)
+    EXPECT_LE(lineRight(latin, line), narrow.xMax() + 0.5f) << line;
   // Words are never split: the lines' words are the sentence's words.
   std::vector<std::string> words;
   std::string current;
@@ -70,7 +71,8 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenCjkCharactersWithinTheWidth) {
 
   TextLayout cjk = layoutText("人質を四人救出してください", style, narrow, 1.0f);
   EXPECT_GT(cjk.lineCount, 1);
-  for (int line = 0; line < cjk.lineCount; ++line) EXPECT_LE(lineRight(cjk, line), narrow.xMax() + 0.5f) << line;
+  for (int line = 0; line < cjk.lineCount; ++line)
+    EXPECT_LE(lineRight(cjk, line), narrow.xMax() + 0.5f) << line;
 
   style.horizontalOverflow = HorizontalWrapMode::Overflow;
   EXPECT_EQ(layoutText("rescue four hostages before time runs out", style, narrow, 1.0f).lineCount, 1);
@@ -131,7 +133,9 @@ TEST(TextLayout, GlyphsAreRasterisedAtTheCanvasScale) {
 }
 
 TEST(TextLayout, MalformedUtf8BecomesReplacementCharacters) {
-  std::u32string cps = decodeUtf8("a\xff" "b\xe6\x97");
+  std::u32string cps = decodeUtf8(
+      "a\xff"
+      "b\xe6\x97");
   EXPECT_EQ(cps, (std::u32string{U'a', 0xfffd, U'b', 0xfffd, 0xfffd}));
   EXPECT_EQ(decodeUtf8("日本"), (std::u32string{0x65e5, 0x672c}));
 }
@@ -170,7 +174,8 @@ TEST(Text, BestFitPicksTheLargestSizeThatFitsTheBox) {
   bigger.fontSize = static_cast<float>(chosen + 1);
   bigger.verticalOverflow = VerticalWrapMode::Overflow;
   TextLayout over = layoutText(label.text, bigger, p.rect, 1.0f, true);
-  EXPECT_TRUE(over.lineHeight * static_cast<float>(over.lineCount) > p.rect.height || over.width > p.rect.width);
+  EXPECT_TRUE(over.lineHeight * static_cast<float>(over.lineCount) > p.rect.height ||
+              over.width > p.rect.width);
 }
 
 }  // namespace

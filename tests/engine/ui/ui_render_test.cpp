@@ -46,18 +46,40 @@ const Color kLabel = *Color::fromHex("#D8DCE4");
 
 using Strings = std::map<std::string, std::string>;
 
-const Strings kEnglish = {
-    {"title", "Settings"}, {"music", "Music volume"}, {"effects", "Sound effects"}, {"fullscreen", "Full screen"},
-    {"language", "Language"}, {"framerate", "Frame rate"}, {"fps", "Frame Rate: <color=#FF2D6A>60</color> FPS"},
-    {"play", "Play"}, {"back", "Back"}, {"health", "Health"}, {"time", "Time"}, {"fire", "FIRE"}, {"jump", "JUMP"},
-    {"reload", "RELOAD"}, {"grenade", "GRENADE"}, {"message", "Rescue the four hostages before time runs out!"},
-    {"sensitivity", "Look sensitivity"}};
-const Strings kJapanese = {
-    {"title", "設定"}, {"music", "音楽の音量"}, {"effects", "効果音"}, {"fullscreen", "フルスクリーン"},
-    {"language", "言語"}, {"framerate", "フレームレート"}, {"fps", "フレームレート: <color=#FF2D6A>60</color> FPS"},
-    {"play", "プレイ"}, {"back", "戻る"}, {"health", "体力"}, {"time", "時間"}, {"fire", "射撃"}, {"jump", "ジャンプ"},
-    {"reload", "リロード"}, {"grenade", "手榴弾"}, {"message", "時間切れになる前に人質を四人救出せよ！"},
-    {"sensitivity", "視点感度"}};
+const Strings kEnglish = {{"title", "Settings"},
+                          {"music", "Music volume"},
+                          {"effects", "Sound effects"},
+                          {"fullscreen", "Full screen"},
+                          {"language", "Language"},
+                          {"framerate", "Frame rate"},
+                          {"fps", "Frame Rate: <color=#FF2D6A>60</color> FPS"},
+                          {"play", "Play"},
+                          {"back", "Back"},
+                          {"health", "Health"},
+                          {"time", "Time"},
+                          {"fire", "FIRE"},
+                          {"jump", "JUMP"},
+                          {"reload", "RELOAD"},
+                          {"grenade", "GRENADE"},
+                          {"message", "Rescue the four hostages before time runs out!"},
+                          {"sensitivity", "Look sensitivity"}};
+const Strings kJapanese = {{"title", "設定"},
+                           {"music", "音楽の音量"},
+                           {"effects", "効果音"},
+                           {"fullscreen", "フルスクリーン"},
+                           {"language", "言語"},
+                           {"framerate", "フレームレート"},
+                           {"fps", "フレームレート: <color=#FF2D6A>60</color> FPS"},
+                           {"play", "プレイ"},
+                           {"back", "戻る"},
+                           {"health", "体力"},
+                           {"time", "時間"},
+                           {"fire", "射撃"},
+                           {"jump", "ジャンプ"},
+                           {"reload", "リロード"},
+                           {"grenade", "手榴弾"},
+                           {"message", "時間切れになる前に人質を四人救出せよ！"},
+                           {"sensitivity", "視点感度"}};
 
 class PanelBuilder {
  public:
@@ -127,7 +149,8 @@ class PanelBuilder {
     return b;
   }
 
-  Dropdown* dropdown(GameObject* parent, Vector2 pos, Vector2 size, const std::vector<std::string>& options, int value) {
+  Dropdown* dropdown(GameObject* parent, Vector2 pos, Vector2 size, const std::vector<std::string>& options,
+                     int value) {
     GameObject* go = at(parent, "Dropdown", pos, size);
     image(go, kTrack, 12);
     auto* d = go->addComponent<Dropdown>();
@@ -150,7 +173,8 @@ class PanelBuilder {
     return t;
   }
 
-  GameObject* roundButton(GameObject* parent, const std::string& caption, const char* name, Vector2 pos, float d, Color c) {
+  GameObject* roundButton(GameObject* parent, const std::string& caption, const char* name, Vector2 pos,
+                          float d, Color c) {
     GameObject* go = node(parent, name, {1, 0}, {1, 0}, {0.5f, 0.5f}, pos, {d, d});
     image(go, c, d * 0.5f);
     go->addComponent<VirtualButton>()->buttonName = name;
@@ -169,7 +193,8 @@ std::shared_ptr<Texture> mapTexture() {
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       bool wall = (x % 32 < 6) || (y % 32 < 6);
-      bool gap = ((x / 32 + y / 32) % 2 == 0 && y % 32 > 12 && y % 32 < 26) || ((x / 32) % 3 == 1 && x % 32 > 12 && x % 32 < 26);
+      bool gap = ((x / 32 + y / 32) % 2 == 0 && y % 32 > 12 && y % 32 < 26) ||
+                 ((x / 32) % 3 == 1 && x % 32 > 12 && x % 32 < 26);
       bool solid = wall && !gap;
       uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
       p[0] = solid ? 70 : 26;
@@ -201,8 +226,8 @@ void buildScene(Engine& e, const Strings& s) {
   Image* hf = b.image(healthFill, *Color::fromHex("#3FBF6F"), 6);
   hf->type = ImageType::Filled;
   hf->fillAmount = 0.72f;
-  b.text(b.node(health, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -44}, {0, 0}), s.at("health") + "  72 / 100", 26,
-         TextAnchor::MiddleLeft);
+  b.text(b.node(health, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -44}, {0, 0}),
+         s.at("health") + "  72 / 100", 26, TextAnchor::MiddleLeft);
 
   GameObject* msg = b.node(canvasGo, "Message", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {900, 60});
   b.image(msg, {0, 0, 0, 0.45f}, 30);
@@ -266,7 +291,8 @@ void buildScene(Engine& e, const Strings& s) {
 
   b.label(panel, s.at("language"), {right, 200}, {400, 40});
   bool ja = s.at("title") != "Settings";
-  b.dropdown(panel, {right, 150}, {400, 60}, {"English", "Deutsch", "Русский", "日本語", "中文", "한국어"}, ja ? 3 : 0);
+  b.dropdown(panel, {right, 150}, {400, 60}, {"English", "Deutsch", "Русский", "日本語", "中文", "한국어"},
+             ja ? 3 : 0);
   b.label(panel, s.at("framerate"), {right, 85}, {400, 40});
   Dropdown* fps = b.dropdown(panel, {right, 35}, {400, 60}, {"30 FPS", "60 FPS", "90 FPS", "120 FPS"}, 1);
   fps->itemHeight = 50;
@@ -279,7 +305,8 @@ void buildScene(Engine& e, const Strings& s) {
 class UiRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = Window::create({.width = kWidth, .height = kHeight, .resizable = false, .hidden = true, .vsync = false});
+    window_ = Window::create(
+        {.width = kWidth, .height = kHeight, .resizable = false, .hidden = true, .vsync = false});
     if (!window_) GTEST_SKIP() << "no display with OpenGL 3.3 (run under xvfb-run)";
     renderer_ = std::make_unique<UiGlRenderer>();
     ASSERT_TRUE(renderer_->init());
@@ -322,7 +349,8 @@ class UiRender : public ::testing::Test {
       vertices += l.vertices().size();
       triangles += l.indices().size() / 3;
     }
-    std::printf("%s: %d draw calls, %zu vertices, %zu triangles\n", file.c_str(), drawCalls_, vertices, triangles);
+    std::printf("%s: %d draw calls, %zu vertices, %zu triangles\n", file.c_str(), drawCalls_, vertices,
+                triangles);
 
     std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -330,7 +358,8 @@ class UiRender : public ::testing::Test {
     std::vector<uint8_t> flipped(px.size());
     const size_t row = static_cast<size_t>(kWidth) * 4;
     for (int y = 0; y < kHeight; ++y)
-      std::copy_n(px.begin() + static_cast<ptrdiff_t>(y * row), row, flipped.begin() + static_cast<ptrdiff_t>((kHeight - 1 - y) * row));
+      std::copy_n(px.begin() + static_cast<ptrdiff_t>(y * row), row,
+                  flipped.begin() + static_cast<ptrdiff_t>((kHeight - 1 - y) * row));
     std::filesystem::create_directories("docs/screenshots");
     EXPECT_NE(stbi_write_png(file.c_str(), kWidth, kHeight, 4, flipped.data(), static_cast<int>(row)), 0);
     return flipped;

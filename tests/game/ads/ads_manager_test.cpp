@@ -61,7 +61,8 @@ TEST(AdsManager, ButtonsShowExactlyWhileTheirKindIsLoaded) {
   w.world.step();
   EXPECT_FALSE(w.visible("MapAdButton")) << "hidden until an interstitial is loaded";
   EXPECT_FALSE(w.visible("AmmoAdButton"));
-  ASSERT_TRUE(w.world.stepUntil([&] { return w.manager().interstitialLoaded && w.manager().rewardedLoaded; }, 3.0f));
+  ASSERT_TRUE(
+      w.world.stepUntil([&] { return w.manager().interstitialLoaded && w.manager().rewardedLoaded; }, 3.0f));
   w.world.step();
   EXPECT_TRUE(w.visible("MapAdButton"));
   EXPECT_TRUE(w.visible("AmmoAdButton"));
@@ -151,7 +152,8 @@ struct RewardCase {
 
 TEST(AdsManager, TheRewardRefillsTheGunInHandOnlyFromItsExactRewardLevel) {
   const RewardCase cases[] = {
-      {2, 10, 90}, {2, 9, 9}, {2, 11, 11}, {1, 60, 180}, {1, 59, 59}, {1, 0, 0}, {0, 12, 36}, {0, 36, 36}, {7, 12, 12},
+      {2, 10, 90}, {2, 9, 9},   {2, 11, 11}, {1, 60, 180}, {1, 59, 59},
+      {1, 0, 0},   {0, 12, 36}, {0, 36, 36}, {7, 12, 12},
   };
   for (const RewardCase& c : cases) {
     AdsWorld w;
@@ -159,7 +161,8 @@ TEST(AdsManager, TheRewardRefillsTheGunInHandOnlyFromItsExactRewardLevel) {
     auto* pistol = guns->addComponent<PistolGun_Script>();
     auto* rifle = guns->addComponent<Gun_Script>();
     auto* sniper = guns->addComponent<SniperGun_Script>();
-    for (Behaviour* b : {static_cast<Behaviour*>(pistol), static_cast<Behaviour*>(rifle), static_cast<Behaviour*>(sniper)})
+    for (Behaviour* b :
+         {static_cast<Behaviour*>(pistol), static_cast<Behaviour*>(rifle), static_cast<Behaviour*>(sniper)})
       b->setEnabled(false);
     PistolGun_Script::Instance = pistol;
     Gun_Script::Instance = rifle;
@@ -167,7 +170,9 @@ TEST(AdsManager, TheRewardRefillsTheGunInHandOnlyFromItsExactRewardLevel) {
     pistol->magazine_Size = rifle->magazine_Size = sniper->magazine_Size = c.reserveBefore;
     WeaponController::currentWeaponIndex = c.weapon;
     w.manager().OnAdShowComplete("BIDDING_Unit", AdsShowCompletionState::Completed);
-    const int inHand = c.weapon == 2 ? sniper->magazine_Size : c.weapon == 1 ? rifle->magazine_Size : pistol->magazine_Size;
+    const int inHand = c.weapon == 2   ? sniper->magazine_Size
+                       : c.weapon == 1 ? rifle->magazine_Size
+                                       : pistol->magazine_Size;
     EXPECT_EQ(inHand, c.reserveAfter) << "weapon " << c.weapon << " from " << c.reserveBefore;
     if (c.weapon != 1) EXPECT_EQ(rifle->magazine_Size, c.reserveBefore) << "only the gun in hand";
   }

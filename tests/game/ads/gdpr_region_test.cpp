@@ -57,7 +57,8 @@ struct RegionWorld {
     for (int i = 0; i < frames; ++i) {
       const auto before = std::chrono::steady_clock::now();
       world.step();
-      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+      longest =
+          std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return longest;
@@ -102,14 +103,18 @@ const std::string kMegabyte(1024 * 1024, ' ');
 INSTANTIATE_TEST_SUITE_P(
     Answers, GDPRRegionLookup,
     ::testing::Values(
-        LookupCase{"a country answer is used unchanged", Route{.body = R"({"ip":"1.2.3.4","country":"BR"})"}, false,
-                   "BR", false},
+        LookupCase{"a country answer is used unchanged", Route{.body = R"({"ip":"1.2.3.4","country":"BR"})"},
+                   false, "BR", false},
         LookupCase{"a server error falls back", Route{.status = 500, .body = "down"}, false, "DE", true},
-        LookupCase{"a 10 MB answer is refused at the cap", Route{.body = kMegabyte, .repeatBody = 10}, false, "DE", true},
-        LookupCase{"a self-signed certificate is refused", Route{.body = R"({"country":"BR"})"}, true, "DE", true},
+        LookupCase{"a 10 MB answer is refused at the cap", Route{.body = kMegabyte, .repeatBody = 10}, false,
+                   "DE", true},
+        LookupCase{"a self-signed certificate is refused", Route{.body = R"({"country":"BR"})"}, true, "DE",
+                   true},
         LookupCase{"a non-JSON answer falls back", Route{.body = "<html>hello</html>"}, false, "DE", true},
-        LookupCase{"JSON without a country falls back", Route{.body = R"({"ip":"1.2.3.4"})"}, false, "DE", true},
-        LookupCase{"a country that is not text falls back", Route{.body = R"({"country":42})"}, false, "DE", true}),
+        LookupCase{"JSON without a country falls back", Route{.body = R"({"ip":"1.2.3.4"})"}, false, "DE",
+                   true},
+        LookupCase{"a country that is not text falls back", Route{.body = R"({"country":42})"}, false, "DE",
+                   true}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(GDPRRegion, AStalledServiceFallsBackAtTheTimeoutWhileFramesKeepTheirPace) {
@@ -121,7 +126,8 @@ TEST(GDPRRegion, AStalledServiceFallsBackAtTheTimeoutWhileFramesKeepTheirPace) {
   w.asker->ask(*w.region, 3.0f);
   const double started = w.world.engine().time().time;
   double longest = 0;
-  while (w.asker->results.empty() && w.world.engine().time().time - started < 10.0) longest = std::max(longest, w.stepWhileWaiting(1));
+  while (w.asker->results.empty() && w.world.engine().time().time - started < 10.0)
+    longest = std::max(longest, w.stepWhileWaiting(1));
   const double took = w.world.engine().time().time - started;
   ASSERT_EQ(w.asker->results.size(), 1u);
   EXPECT_EQ(w.asker->results[0], "US") << "Swedish has no entry of its own";

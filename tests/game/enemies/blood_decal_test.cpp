@@ -30,8 +30,10 @@ std::string ledgeJson(float top) {
 }
 
 void kill(GameObject* body) {
-  if (auto* melee = body->getComponent<EnemiesHealth>()) melee->TakeDamage(1000);
-  else body->getComponent<EnemyDamage>()->TakeDamage(1000);
+  if (auto* melee = body->getComponent<EnemiesHealth>())
+    melee->TakeDamage(1000);
+  else
+    body->getComponent<EnemyDamage>()->TakeDamage(1000);
 }
 
 }  // namespace
@@ -47,7 +49,8 @@ TEST(BloodDecal, LiesOnTheGroundTheEnemysRaysFind) {
   };
   const Case cases[] = {
       {"melee: ground 1 m below", "EnemiesHealth", 1.0f, floorJson(), "Floor", 0.0f},
-      {"melee: nothing within 2 m, a floor 8 m below the point above", "EnemiesHealth", 7.5f, floorJson(), "Floor", 0.0f},
+      {"melee: nothing within 2 m, a floor 8 m below the point above", "EnemiesHealth", 7.5f, floorJson(),
+       "Floor", 0.0f},
       {"melee: nothing within reach", "EnemiesHealth", 12.0f, floorJson(), "", 0.0f},
       {"melee: a ledge between the body and the point above is passed over", "EnemiesHealth", 1.0f,
        floorJson() + "," + ledgeJson(1.3f), "Floor", 0.0f},

@@ -30,7 +30,8 @@ struct AiScene {
 // The enemy at (2, 0.5, 2) facing +Z, half a metre over a floor; the player's detector sphere on
 // the layer "Player"; whatIsGround is the layer "Default", whatIsPlayer the layer "Player".
 std::string aiScene(const AiScene& s) {
-  return floorJson("Floor", 0.0f, s.floorLayer) + fmt::format(R"(,
+  return floorJson("Floor", 0.0f, s.floorLayer) +
+         fmt::format(R"(,
     {{ "name": "Enemy Detector", "layer": "Player", "transform": {{ "position": [{}, {}, {}] }},
       "components": [ {{ "type": "SphereCollider", "radius": 0.3 }} ] }},
     {{ "id": "enemy", "name": "Enemy", "transform": {{ "position": [2, 0.5, 2] }},
@@ -41,10 +42,8 @@ std::string aiScene(const AiScene& s) {
           "sightRange": {}, "attackRange": {}, "walkPointRange": {}, "timeBetweenAttacks": {},
           "projectile": "prefabs/enemies/ranged_projectile.json", "projectilePoint": {{ "ref": "enemy/Muzzle" }} }} ],
       "children": [ {{ "name": "Muzzle", "transform": {{ "position": [0, 1, 0.8] }} }} ] }})",
-                                                              s.player.x, s.player.y, s.player.z,
-                                                              s.agent ? R"({ "type": "NavMeshAgent" },)" : "",
-                                                              s.sightRange,
-                                                              s.attackRange, s.walkPointRange, s.timeBetweenAttacks);
+                     s.player.x, s.player.y, s.player.z, s.agent ? R"({ "type": "NavMeshAgent" },)" : "",
+                     s.sightRange, s.attackRange, s.walkPointRange, s.timeBetweenAttacks);
 }
 
 struct AiWorld {
@@ -71,7 +70,8 @@ TEST(EnemyAI, DecidesEachFrameFromTheSightAndAttackSpheres) {
     Action action;
   };
   // The player is 5 m away.
-  const Case cases[] = {{3, 1, Action::Patrol}, {8, 2, Action::Chase}, {8, 6, Action::Attack}, {3, 6, Action::None}};
+  const Case cases[] = {
+      {3, 1, Action::Patrol}, {8, 2, Action::Chase}, {8, 6, Action::Attack}, {3, 6, Action::None}};
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("sight {} attack {}", c.sight, c.attack));
     AiScene s;
@@ -86,8 +86,12 @@ TEST(EnemyAI, DecidesEachFrameFromTheSightAndAttackSpheres) {
     EXPECT_EQ(a.animator().getBool("isAttacking"), c.action == Action::Attack);
     EXPECT_EQ(a.projectiles(), c.action == Action::Attack ? 1u : 0u);
     switch (c.action) {
-      case Action::Patrol: expectNear(a.agent().destination(), a.ai().walkPoint); break;
-      case Action::Chase: expectNear(a.agent().destination(), s.player); break;
+      case Action::Patrol:
+        expectNear(a.agent().destination(), a.ai().walkPoint);
+        break;
+      case Action::Chase:
+        expectNear(a.agent().destination(), s.player);
+        break;
       case Action::Attack:
         // Where it stood when it decided (the agent then settles it onto the mesh).
         expectNear(a.agent().destination(), {2, 0.5f, 2}, 0.01f);
@@ -129,7 +133,8 @@ TEST(EnemyAI, KeepsOnlyPatrolPointsWithItsGroundBelowThem) {
     std::string floorLayer;
     bool groundCounts;
   };
-  const Case cases[] = {{"ground of its ground layers", "Default", true}, {"a floor of another layer", "Walls", false}};
+  const Case cases[] = {{"ground of its ground layers", "Default", true},
+                        {"a floor of another layer", "Walls", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AiScene s;
@@ -138,7 +143,7 @@ TEST(EnemyAI, KeepsOnlyPatrolPointsWithItsGroundBelowThem) {
     // Ground only east of x = 2, so about half of the square around the enemy has none.
     ASSERT_TRUE(w.load(aiScene(s) + fmt::format(R"(, {{ "name": "EastFloor", "layer": "{}",
         "transform": {{ "position": [12, -0.5, 0] }}, "components": [ {{ "type": "BoxCollider", "size": [20, 1, 40] }} ] }})",
-                                                   c.floorLayer)));
+                                                c.floorLayer)));
     w.find("Floor")->setActive(false);
     auto* ai = w.find("Enemy")->getComponent<EnemyAI>();
     int kept = 0;
@@ -169,7 +174,7 @@ TEST(EnemyAI, PatrolsToItsPointUntilWithinOneMetreAndDrawsAgainWhenRejected) {
   EXPECT_FALSE(a.ai().walkPointSet);
   const Vector3 rejected = a.ai().walkPoint;
   a.w.step();
-  EXPECT_NE(a.ai().walkPoint.x, rejected.x);  // drawn again on the next patrolling frame
+  EXPECT_NE(a.ai().walkPoint.x, rejected.x);       // drawn again on the next patrolling frame
   expectNear(a.agent().destination(), Vector3{});  // a rejected point is never walked to
 
   const Vector3 here = a.w.find("Enemy")->transform().position();

@@ -64,9 +64,9 @@ TEST(EnemyDeath, TheMeleeEnemysZonesScaleEachHitByTheirMultiplierRoundingHalvesT
     int dealt;
   };
   // The prefab's zones: head 2.5, torso 1, arms 0.75, legs 0.5.
-  const Case cases[] = {{"Head", 15, 38},          {"Head", 17, 42},          {"Chest", 29, 29},
-                        {"Hips", 15, 15},          {"RightUpperArm", 14, 10}, {"LeftLowerArm", 18, 14},
-                        {"LeftUpperLeg", 15, 8},   {"RightLowerLeg", 17, 8},  {"RightLowerLeg", 16, 8}};
+  const Case cases[] = {{"Head", 15, 38},        {"Head", 17, 42},          {"Chest", 29, 29},
+                        {"Hips", 15, 15},        {"RightUpperArm", 14, 10}, {"LeftLowerArm", 18, 14},
+                        {"LeftUpperLeg", 15, 8}, {"RightLowerLeg", 17, 8},  {"RightLowerLeg", 16, 8}};
   EnemiesWorld w;
   ASSERT_TRUE(w.load(battleScene()));
   GameObject* melee = w.find("MeleeEnemy");
@@ -183,9 +183,9 @@ TEST(EnemyDeath, AHitThatDealsNothingStillKeepsTheEnemyFromIdling) {
 TEST(EnemyDeath, BodiesAreRemovedAtTheirTimes) {
   struct Case {
     const char* what;
-    const char* enemy;      // object that is killed
-    const char* notifier;   // where the soldier's death notifier sits ("" none)
-    float removedAfter;     // seconds after the death
+    const char* enemy;     // object that is killed
+    const char* notifier;  // where the soldier's death notifier sits ("" none)
+    float removedAfter;    // seconds after the death
   };
   const Case cases[] = {{"melee enemy, by its death notifier", "MeleeEnemy", "", 4.0f},
                         {"soldier with its notifier on itself", "Soldier", "soldier", 4.0f},
@@ -195,7 +195,8 @@ TEST(EnemyDeath, BodiesAreRemovedAtTheirTimes) {
     EnemiesWorld w;
     std::string scene = battleScene();
     if (std::string_view(c.notifier) == "elsewhere") {
-      scene += R"(, { "id": "elsewhere", "name": "Elsewhere", "components": [ { "type": "EnemyDeath_SpawnRefill" } ] })";
+      scene +=
+          R"(, { "id": "elsewhere", "name": "Elsewhere", "components": [ { "type": "EnemyDeath_SpawnRefill" } ] })";
     }
     ASSERT_TRUE(w.load(scene));
     if (std::string_view(c.notifier) == "elsewhere")
@@ -203,8 +204,10 @@ TEST(EnemyDeath, BodiesAreRemovedAtTheirTimes) {
           w.find("Elsewhere")->getComponent<EnemyDeath_SpawnRefill>();
     w.step();
     GameObject* enemy = w.find(c.enemy);
-    if (auto* melee = enemy->getComponent<EnemiesHealth>()) melee->TakeDamage(500);
-    else enemy->getComponent<EnemyDamage>()->TakeDamage(500);
+    if (auto* melee = enemy->getComponent<EnemiesHealth>())
+      melee->TakeDamage(500);
+    else
+      enemy->getComponent<EnemyDamage>()->TakeDamage(500);
 
     w.stepSeconds(c.removedAfter - 0.1f);
     EXPECT_TRUE(w.exists(c.enemy));
@@ -296,9 +299,10 @@ TEST(EnemyAutoDespawn, RemovesAnEnemyLeftIdleOrFarBehindAndFreesItsSpawnerPlace)
     float fightEvery;  // seconds between hits; 0 never
     float removedBy;   // seconds; 0 never within the run
   };
-  const Case cases[] = {{"idle for its maximum", 10.0f, 0.0f, 3.0f},
-                        {"fighting keeps it", 10.0f, 1.0f, 0.0f},
-                        {"the player 41 m away: gone at the check of its first frame", 41.0f, 1.0f, 1.0f / 60}};
+  const Case cases[] = {
+      {"idle for its maximum", 10.0f, 0.0f, 3.0f},
+      {"fighting keeps it", 10.0f, 1.0f, 0.0f},
+      {"the player 41 m away: gone at the check of its first frame", 41.0f, 1.0f, 1.0f / 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EnemiesWorld w;

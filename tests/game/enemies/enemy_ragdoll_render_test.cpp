@@ -2,14 +2,14 @@
 // it — with the real renderer into a hidden window (Xvfb with Mesa's software GL in CI), and
 // checks the picture loosely: the floor around the body carries the decal's dark red.
 // HOLLOWRUN_SCREENSHOT=path saves the frame there as well.
+#include "engine/core/class_wide.h"
+#include "engine/core/core_types.h"
 #include "engine/core/engine.h"
 #include "engine/io/scene_loader.h"
 #include "engine/platform/window.h"
 #include "engine/render/decal.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/modules.h"
-#include "engine/core/class_wide.h"
-#include "engine/core/core_types.h"
 #include "game/enemies/enemies_health.h"
 #include "game/enemies/enemy_types.h"
 #include "game/enemies/hitbox.h"
@@ -39,7 +39,8 @@ constexpr const char* kScene = R"({ "objects": [
   { "prefab": "prefabs/enemies/melee_enemy.json", "transform": { "position": [0, 0.02, 0], "rotation": [0, 160, 0] } } ] })";
 
 TEST(EnemyRagdollRender, ADeadEnemyLiesInItsRagdollOverItsBlood) {
-  auto window = engine::Window::create({.width = 1280, .height = 720, .resizable = false, .hidden = true, .vsync = false});
+  auto window = engine::Window::create(
+      {.width = 1280, .height = 720, .resizable = false, .hidden = true, .vsync = false});
   if (!window) GTEST_SKIP() << "no display with OpenGL 3.3 (run under xvfb-run)";
   static bool registered = [] {
     engine::registerCoreTypes();

@@ -19,8 +19,11 @@ TEST(MiniHollowProjectile, ReactsToWhatItStrikesByTag) {
   };
   // "METAL" hurts the player: the amount straight off, then the player's own damage (twice
   // the amount); "Metal", "Barrel" and "Boxes" only burst; anything else leaves it to physics.
-  const Case cases[] = {{"METAL", true, 5 + 2 * 5}, {"Metal", true, 0}, {"Barrel", true, 0},
-                        {"Boxes", true, 0},         {"Untagged", false, 0}};
+  const Case cases[] = {{"METAL", true, 5 + 2 * 5},
+                        {"Metal", true, 0},
+                        {"Barrel", true, 0},
+                        {"Boxes", true, 0},
+                        {"Untagged", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     EnemiesWorld w;

@@ -73,8 +73,7 @@ TEST(EnemyPrefabs, LoadCleanlyAndStandOnTheirFeet) {
     { "prefab": "prefabs/enemies/melee_enemy.json", "transform": { "position": [0, 0.02, 0] } },
     { "prefab": "prefabs/enemies/ranged_enemy.json", "transform": { "position": [4, 0.02, 0] } })"));
   w.stepSeconds(0.5f);
-  for (const LogLine& line : w.world().log().lines())
-    EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  for (const LogLine& line : w.world().log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
   EXPECT_GT(w.find("MeleeEnemy")->transform().find("Hips")->position().y, 0.8f);
   EXPECT_NE(w.find("RangedEnemy")->getComponent<EnemyAI>()->player.get(), nullptr);
 }

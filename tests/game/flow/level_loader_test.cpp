@@ -101,7 +101,8 @@ TEST(LevelLoader, LoadLevelShowsTheLoadingScreenUntilTheNewSceneReplacesTheOld) 
   EXPECT_TRUE(w.world.find("LevelMarker"));
   EXPECT_FALSE(LevelLoader::Instance) << "the loader went with its scene";
   EXPECT_EQ(w.world.log().count(LogLevel::Info, "Loading Level: 0%"), 1);
-  EXPECT_EQ(w.world.log().count(LogLevel::Info, "Loading Level: 100%"), 1) << "the bar was full before the switch";
+  EXPECT_EQ(w.world.log().count(LogLevel::Info, "Loading Level: 100%"), 1)
+      << "the bar was full before the switch";
 }
 
 TEST(LevelLoader, LoadSceneLoadsTheDesignersSceneIndex) {

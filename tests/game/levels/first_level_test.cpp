@@ -2,11 +2,11 @@
 // can be selected, and a burst at a wall leaves trails and impact effects.
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
-#include "engine/testing/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
-#include "game/game_types.h"
+#include "engine/testing/world.h"
 #include "game/enemies/enemies_health.h"
+#include "game/game_types.h"
 #include "game/player/player_manager.h"
 #include "game/shop/in_game_buy.h"
 #include "game/weapons/gun_script.h"
@@ -72,7 +72,8 @@ TEST(FirstLevel, TheStartZoneStartsTheLevelMusicAtTheStoredVolume) {
   auto& audio = *w.engine().system<engine::AudioSystem>();
   ASSERT_EQ(audio.timesPlayed("audio/music_level_1.ogg"), 1);
   for (const auto& r : audio.played())
-    if (r.clip == "audio/music_level_1.ogg") EXPECT_NEAR(r.volume, 0.12f, 1e-4f) << "first launch plays music at 0.12";
+    if (r.clip == "audio/music_level_1.ogg")
+      EXPECT_NEAR(r.volume, 0.12f, 1e-4f) << "first launch plays music at 0.12";
 }
 
 TEST(FirstLevel, EnemiesPatrolTheNavMeshAndHurtAPlayerWhoComesClose) {
@@ -115,7 +116,9 @@ TEST(FirstLevel, AShotDownEnemyDiesOncePaysOnceAndIsRemoved) {
   ASSERT_NE(shop, nullptr);
   input.holdMouse(engine::MouseButton::Left);
   // The enemy stands at the east end of the start corridor; the player aims at it from the west.
-  auto cellCenter = [](int c, int r) { return engine::Vector3((c + 0.5f) * 4.0f, 0.0f, (12 - r - 0.5f) * 4.0f); };
+  auto cellCenter = [](int c, int r) {
+    return engine::Vector3((c + 0.5f) * 4.0f, 0.0f, (12 - r - 0.5f) * 4.0f);
+  };
   auto* agent = enemy->getComponent<engine::NavMeshAgent>();
   bool dead = false;
   for (int i = 0; i < 600 && !dead; ++i) {

@@ -30,8 +30,8 @@ struct Level {
   bool loaded = false;
 
   engine::GameObject& player() { return *w.find("Player"); }
-  // Puts the player at `p` (standing on the floor there, whatever height `p` has) and steps, keeping the player alive: the enemies
-  // shoot a player who stands about.
+  // Puts the player at `p` (standing on the floor there, whatever height `p` has) and steps, keeping the
+  // player alive: the enemies shoot a player who stands about.
   void visit(engine::Vector3 p, float seconds = 0.1f) {
     player().transform().setPosition({p.x, 1.0f, p.z});
     engine::Physics::syncTransforms();

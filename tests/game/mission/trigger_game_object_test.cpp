@@ -24,8 +24,7 @@ class TestWalker : public engine::Behaviour {
 
 void registerWalker() {
   auto& r = engine::TypeRegistry::instance();
-  if (!r.find(triggerGameObject::kWalkerType))
-    r.add<TestWalker, engine::Behaviour>();
+  if (!r.find(triggerGameObject::kWalkerType)) r.add<TestWalker, engine::Behaviour>();
 }
 
 }  // namespace

@@ -26,8 +26,11 @@ TEST(CharacterMovement, AnyJoystickPushMovesAtFullSpeed) {
     Vector2 stick;
     bool sprint;
     float expected;
-  } cases[] = {{{0.0f, 0.2f}, false, 5.0f}, {{0.0f, 1.0f}, false, 5.0f}, {{1.0f, 1.0f}, false, 5.0f},
-               {{-0.3f, 0.1f}, false, 5.0f}, {{0.0f, 0.5f}, true, 10.0f}};
+  } cases[] = {{{0.0f, 0.2f}, false, 5.0f},
+               {{0.0f, 1.0f}, false, 5.0f},
+               {{1.0f, 1.0f}, false, 5.0f},
+               {{-0.3f, 0.1f}, false, 5.0f},
+               {{0.0f, 0.5f}, true, 10.0f}};
   for (const Case& c : cases) {
     PlayerWorld p(/*mobile=*/true);
     p.world.stepSeconds(0.5f);  // settle on the floor
@@ -164,7 +167,8 @@ TEST(CharacterMovement, ScopeAndFiringChooseTheLookSensitivityForTheNextFrame) {
   auto* pistol = guns->addComponent<PistolGun_Script>();
   auto* rifle = guns->addComponent<Gun_Script>();
   auto* sniper = guns->addComponent<SniperGun_Script>();
-  for (engine::Behaviour* b : std::initializer_list<engine::Behaviour*>{pistol, rifle, sniper}) b->setEnabled(false);
+  for (engine::Behaviour* b : std::initializer_list<engine::Behaviour*>{pistol, rifle, sniper})
+    b->setEnabled(false);
   auto& m = p.movement();
   m.pistolGun = pistol;
   m.rifleGun = rifle;
@@ -172,8 +176,10 @@ TEST(CharacterMovement, ScopeAndFiringChooseTheLookSensitivityForTheNextFrame) {
   struct Case {
     bool scoped, pistolShooting, rifleShooting, sniperShooting;
     float expected;
-  } cases[] = {{false, false, false, false, 6.0f}, {true, false, false, false, 3.0f},
-               {true, false, false, true, 6.0f},   {false, true, false, false, 6.0f},
+  } cases[] = {{false, false, false, false, 6.0f},
+               {true, false, false, false, 3.0f},
+               {true, false, false, true, 6.0f},
+               {false, true, false, false, 6.0f},
                {true, false, true, false, 6.0f}};
   m.Windows_Sensitivity = 9.0f;  // so the desktop value is told apart from the firing value
   cases[0].expected = 9.0f;

@@ -1,6 +1,6 @@
+#include "game/player/look_components.h"
 #include "engine/core/time.h"
 #include "engine/storage/prefs.h"
-#include "game/player/look_components.h"
 #include "player_fixture.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +111,8 @@ TEST(TouchMovement, TheFartherFromTheLandingPointTheFasterTheTurnWithNoLimit) {
 TEST(CameraRotator, TurnsAtAConstantRateInGameTime) {
   engine::testing::World::registerTypes(&registerGameTypes);
   engine::testing::World world;
-  world.loadSceneJson(R"({"objects": [{"name": "Turntable", "components": [{"type": "CameraRotator", "speed": 30}]}]})");
+  world.loadSceneJson(
+      R"({"objects": [{"name": "Turntable", "components": [{"type": "CameraRotator", "speed": 30}]}]})");
   world.stepSeconds(1.0f);
   EXPECT_NEAR(world.find("Turntable")->transform().eulerAngles().y, 30.0f, 0.6f);
   engine::Time::setTimeScale(0.0f);

@@ -44,7 +44,9 @@ struct PlayerWorld {
     world.loadSceneJson(scene);
   }
   CharacterMovement& movement() { return *world.find("Player")->getComponent<CharacterMovement>(); }
-  engine::CharacterController& capsule() { return *world.find("Player")->getComponent<engine::CharacterController>(); }
+  engine::CharacterController& capsule() {
+    return *world.find("Player")->getComponent<engine::CharacterController>();
+  }
   engine::InputSystem& input() { return *world.engine().system<engine::InputSystem>(); }
   engine::AudioSystem& audio() { return *world.engine().system<engine::AudioSystem>(); }
   engine::Vector3 position() { return world.find("Player")->transform().position(); }

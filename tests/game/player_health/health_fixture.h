@@ -49,23 +49,28 @@ inline std::string levelJson(const LevelOptions& o, const std::string& controlle
                                      : "";
   return R"({"name": "Level", "objects": [)" + floor + R"(
     {"id": "player", "name": "Player", "tag": "Player", "transform": {"position": [0, 1, 0]},
-     "components": [)" + movement + R"(
+     "components": [)" +
+         movement + R"(
        {"type": "AudioSource", "playOnAwake": false},
        {"type": "PlayerManager", "respawnSystem": {"ref": "respawn"}, "healthBar": {"ref": "hud/HealthBar"},
         "deathbloodSplatter": {"ref": "hud/DeathBlood"}, "hitbloodSplatter_Image": {"ref": "hud/BloodOverlay"},
         "hit_Image": {"ref": "hud/HitFlash"},
         "hurtSound": ["audio/hurt_1.wav", "audio/hurt_2.wav", "audio/hurt_3.wav"],
         "Breathing": "audio/breathing_loop.ogg", "breathing_AudioSource": {"ref": "player/Breath"},
-        "playerDeath": {"ref": "deathCam"})" + o.managerFields + R"(}],
+        "playerDeath": {"ref": "deathCam"})" +
+         o.managerFields + R"(}],
      "children": [
        {"name": "Camera", "transform": {"position": [0, 0.7, 0]}},
        {"name": "Breath", "components": [{"type": "AudioSource", "playOnAwake": false}]},
        {"name": "PistolArms", "tag": "pistolCharacter",
-        "components": [{"type": "Animator", "controller": ")" + controller + R"("}]},
+        "components": [{"type": "Animator", "controller": ")" +
+         controller + R"("}]},
        {"name": "RifleArms", "tag": "rifleCharacter", "active": false,
-        "components": [{"type": "Animator", "controller": ")" + controller + R"("}]}]},
+        "components": [{"type": "Animator", "controller": ")" +
+         controller + R"("}]}]},
     {"id": "deathCam", "name": "DeathCam",
-     "components": [{"type": "Animator", "controller": ")" + controller + R"("}]},
+     "components": [{"type": "Animator", "controller": ")" +
+         controller + R"("}]},
     {"id": "respawn", "name": "Respawn",
      "components": [{"type": "RespawningSystem", "gameOverUI": {"ref": "screen/Panel"},
                      "RespawnsceneIndex": 1, "OversceneIndex": 2}]},

@@ -12,7 +12,8 @@ using namespace health_test;
 TEST(Health, AnObjectDisappearsWhenItsHitPointsRunOutAndStartsAfreshWhenEnabledAgain) {
   registerAll();
   engine::testing::World world;
-  world.loadSceneJson(R"({"objects": [{"name": "Crate", "components": [{"type": "Health", "startHealth": 3}]}]})");
+  world.loadSceneJson(
+      R"({"objects": [{"name": "Crate", "components": [{"type": "Health", "startHealth": 3}]}]})");
   GameObject* crate = world.find("Crate");
   auto* health = crate->getComponent<Health>();
   EXPECT_EQ(health->currentHealth, 3);

@@ -167,10 +167,12 @@ TEST(PlayerManager, RegenerationWaitsOneSecondAfterTheLastHitAndSnapsToFull) {
   EXPECT_NEAR(w.overlay().color.a, 0.03f, 0.001f);
 
   float highest = 0.0f;
-  w.world.stepUntil([&] {
-    highest = std::max(highest, w.manager().currentPlayerHealth);
-    return !w.manager().canreGenerate;
-  }, 5.0f);
+  w.world.stepUntil(
+      [&] {
+        highest = std::max(highest, w.manager().currentPlayerHealth);
+        return !w.manager().canreGenerate;
+      },
+      5.0f);
   EXPECT_FLOAT_EQ(w.manager().currentPlayerHealth, 100.0f) << "snapped to the maximum exactly";
   EXPECT_LE(highest, 100.0f);
   EXPECT_FLOAT_EQ(w.manager().healCooldown, -1.0f);

@@ -98,7 +98,7 @@ TEST(RespawningSystem, GameOverLoadsTheGameOverSceneAtNormalSpeedAndKeepsTheLive
 TEST(RespawningSystem, ARespawnCancelsASequenceStillWaitingToStopTime) {
   HealthWorld w;
   w.manager().TakeDamage(50);
-  w.world.step(300);  // 1 game second into the sequence
+  w.world.step(300);                  // 1 game second into the sequence
   w.respawn().RespawnsceneIndex = 9;  // not in the build list: the old scene stays for this test
   w.respawn().Respawn();
   w.world.step(240);  // 4 game seconds at normal speed

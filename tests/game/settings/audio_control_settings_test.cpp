@@ -25,7 +25,6 @@ struct StoredCase {
 };
 void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ContinueSettings : public ::testing::TestWithParam<StoredCase> {};
 
 }  // namespace

@@ -22,13 +22,12 @@ constexpr const char* kLabelScene = R"({"objects": [
 
 struct LabelCase {
   const char* name;
-  int frames;         // frames in one label window
+  int frames;  // frames in one label window
   float windowSeconds;
   float timeScale;
   const char* shown;  // the number the label shows
 };
 void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
-
 
 engine::testing::WorldOptions frameTime(float seconds) {
   engine::testing::WorldOptions options;

@@ -36,7 +36,9 @@ TEST(Sound, AnObjectWithoutASourceWarnsAndStaysSilent) {
   ASSERT_TRUE(w.world.loadSceneJson(R"({"objects": [
     { "name": "Mute", "components": [ { "type": "Sound" } ] } ]})"));
   w.step();
-  EXPECT_EQ(w.world.log().count(LogLevel::Warning, "Sound on 'Mute' has no AudioSource to play; add one to its object"), 1);
+  EXPECT_EQ(w.world.log().count(LogLevel::Warning,
+                                "Sound on 'Mute' has no AudioSource to play; add one to its object"),
+            1);
   EXPECT_EQ(w.world.log().countLevel(LogLevel::Error), 0);
   EXPECT_TRUE(w.audio().played().empty());
 }

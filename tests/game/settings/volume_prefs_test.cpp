@@ -23,14 +23,14 @@ struct Panel {
 };
 void PrintTo(const Panel& c, std::ostream* os) { *os << c.type; }
 
-
 std::string panelScene(const Panel& p) {
-  return "{\"objects\": [" + volumeRig() + fmt::format(R"(
+  return "{\"objects\": [" + volumeRig() +
+         fmt::format(R"(
     {{ "id": "audio", "name": "Audio", "components": [ {{ "type": "AudioSource", "playOnAwake": false }},
       {{ "type": "{}", "bgmAS": [ {{ "ref": "music1" }}, {{ "ref": "music2" }} ],
         "sfxAS": [ {{ "ref": "fx1" }}, {{ "ref": "fx2" }} ],
         "BGMslider": {{ "ref": "bgmSlider" }}, "{}": {{ "ref": "sfxSlider" }} }} ] }} ]}})",
-                                                       p.type, p.effectsSliderField);
+                     p.type, p.effectsSliderField);
 }
 
 class VolumePanel : public ::testing::TestWithParam<Panel> {
@@ -135,9 +135,8 @@ TEST_P(VolumePanel, SaveSoundIsReachableByName) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothPanels, VolumePanel,
-    ::testing::Values(
-        Panel{"AudioManager", "SFXslider",
-              [](GameObject& go) { return go.getComponent<AudioManager>()->soundPlay; }},
-        Panel{"AudioController", "SFXeffectslider",
-              [](GameObject& go) { return go.getComponent<AudioController>()->soundPlay; }}),
+    ::testing::Values(Panel{"AudioManager", "SFXslider",
+                            [](GameObject& go) { return go.getComponent<AudioManager>()->soundPlay; }},
+                      Panel{"AudioController", "SFXeffectslider",
+                            [](GameObject& go) { return go.getComponent<AudioController>()->soundPlay; }}),
     [](const ::testing::TestParamInfo<Panel>& info) { return std::string(info.param.type); });

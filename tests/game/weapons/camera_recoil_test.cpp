@@ -81,7 +81,8 @@ TEST(CameraRecoil, TheViewFollowsOnTheFixedStepWhateverTheFrameTime) {
     r.targetRotation = {-6.0f, 0.0f, 0.0f};
     w.step();
     after[i] = r.currentRotation;
-    EXPECT_NEAR(Quaternion::angle(r.transform().localRotation(), Quaternion::euler(r.currentRotation)), 0.0f, 1e-3f);
+    EXPECT_NEAR(Quaternion::angle(r.transform().localRotation(), Quaternion::euler(r.currentRotation)), 0.0f,
+                1e-3f);
   }
   EXPECT_NEAR(after[0].x, after[1].x, 1e-5f);
   EXPECT_NEAR(after[0].x, Vector3::slerp(Vector3::zero(), {-6.0f, 0, 0}, 10.0f * 0.02f).x, 1e-5f);

@@ -47,9 +47,13 @@ GunView viewOf(GameObject& go) {
   return {&g->currentAmmo, &g->magazine_Size, &g->GetAmmo, &g->damage, &g->isShooting, &g->isReloading};
 }
 
-std::string labelOf(WeaponsWorld& w, std::string_view name) { return w.find(name)->getComponent<Text>()->text; }
+std::string labelOf(WeaponsWorld& w, std::string_view name) {
+  return w.find(name)->getComponent<Text>()->text;
+}
 
-float recoilKicks(WeaponsWorld& w) { return w.find("Recoil")->getComponent<CameraRecoil>()->targetRotation.x; }
+float recoilKicks(WeaponsWorld& w) {
+  return w.find("Recoil")->getComponent<CameraRecoil>()->targetRotation.x;
+}
 
 // A 4 m × 4 m slab whose face towards the gun is 10 m ahead of the camera.
 std::string targetJson(std::string_view tag, std::string_view extraComponents = "", float faceZ = 10.0f,
@@ -78,8 +82,8 @@ TEST(HitscanGun, ManualReloadMovesRoundsOnlyBelowTheFixedThreshold) {
     int endCurrent, endReserve;
   };
   const Case cases[] = {
-      {GunKind::Rifle, 29, 180, true, 30, 179},   // one round short
-      {GunKind::Rifle, 5, 10, true, 15, 0},       // a small reserve empties into the magazine
+      {GunKind::Rifle, 29, 180, true, 30, 179},  // one round short
+      {GunKind::Rifle, 5, 10, true, 15, 0},      // a small reserve empties into the magazine
       {GunKind::Rifle, 29, 5, true, 30, 4},
       {GunKind::Rifle, 30, 180, false, 30, 180},  // full: the input is ignored
       {GunKind::Rifle, 10, 0, false, 10, 0},      // nothing in reserve
@@ -149,14 +153,16 @@ TEST(HitscanGun, FireRateGatesHeldFireAndOneShotAtMostPerFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("fireRate {}", c.fireRate));
     WeaponsWorld w({.fixedDeltaTime = 1.0f / 64.0f});
-    ASSERT_TRUE(w.load(gunSceneJson({.gunFields = fmt::format(R"("fireRate": {}, "spread": 0)", c.fireRate)})));
+    ASSERT_TRUE(
+        w.load(gunSceneJson({.gunFields = fmt::format(R"("fireRate": {}, "spread": 0)", c.fireRate)})));
     auto* rifle = w.find("Gun")->getComponent<Gun_Script>();
     rifle->Firing_Clip = AudioClip::fromSamples("rifle_shot", std::vector<int16_t>(4410, 0), 1, 44100);
     w.step();
     w.input().holdMouse(MouseButton::Left);
     w.step(c.frames);
     EXPECT_EQ(30 - rifle->currentAmmo, c.shots);
-    EXPECT_EQ(w.engine().system<AudioSystem>()->timesPlayed("rifle_shot"), c.shots) << "one shot sound per shot";
+    EXPECT_EQ(w.engine().system<AudioSystem>()->timesPlayed("rifle_shot"), c.shots)
+        << "one shot sound per shot";
     EXPECT_EQ(recoilKicks(w), static_cast<float>(c.shots)) << "a shot at nothing still kicks the camera";
     EXPECT_TRUE(rifle->isShooting);
     EXPECT_EQ(labelOf(w, "AmmoText"), fmt::format("{}/180", 30 - c.shots));
@@ -180,8 +186,8 @@ TEST(HitscanGun, SpreadIsAddedToTheWorldXAndYAxes) {
       { "id": "wall", "name": "Wall", "tag": "Walls", "transform": { "position": [10, 1, 0] },
         "components": [ { "type": "BoxCollider", "size": [1, 20, 20] } ] },)";
   WeaponsWorld w;
-  ASSERT_TRUE(w.load(gunSceneJson({.gunFields = R"("spread": 0.3)", .extraObjects = wall,
-                                   .cameraRotation = "[0, 90, 0]"})));
+  ASSERT_TRUE(w.load(
+      gunSceneJson({.gunFields = R"("spread": 0.3)", .extraObjects = wall, .cameraRotation = "[0, 90, 0]"})));
   w.step();
   constexpr uint64_t kSeed = 4242;
   Random::seed(kSeed);
@@ -215,17 +221,17 @@ TEST(HitscanGun, ShotOutcomesDependOnWhatTheRayMeetsFirst) {
       {"a wall", targetJson("Walls"), "WallsFx(Clone)", true, true},
       {"the ground", targetJson("Ground"), "GroundFx(Clone)", true, true},
       {"an untagged crate", targetJson("Untagged"), nullptr, true, true},
-      {"a melee hit zone", targetJson("Untagged", R"(, { "type": "Hitbox", "enemyHealth": { "ref": "melee" } })"),
-       "HitFx(Clone)", false, true, 15, 29},
+      {"a melee hit zone",
+       targetJson("Untagged", R"(, { "type": "Hitbox", "enemyHealth": { "ref": "melee" } })"), "HitFx(Clone)",
+       false, true, 15, 29},
       {"a soldier hit zone",
-       targetJson("Untagged", R"(, { "type": "Scifi_HitBox", "enemyHealth": { "ref": "soldier" } })"), "HitFx(Clone)",
-       false, true, 20, 39, true},
+       targetJson("Untagged", R"(, { "type": "Scifi_HitBox", "enemyHealth": { "ref": "soldier" } })"),
+       "HitFx(Clone)", false, true, 20, 39, true},
       {"nothing", "", nullptr, true, false},
       {"a wall out of range", targetJson("Walls", "", 20.5f), nullptr, true, false},
-      {"a wall on Ignore Raycast", targetJson("Walls", "", 10.0f, R"("layer": "Ignore Raycast",)"), nullptr, true,
-       false},
-      {"a trigger volume",
-       fmt::format(R"(
+      {"a wall on Ignore Raycast", targetJson("Walls", "", 10.0f, R"("layer": "Ignore Raycast",)"), nullptr,
+       true, false},
+      {"a trigger volume", fmt::format(R"(
       {{ "id": "volume", "name": "Volume", "tag": "Walls", "transform": {{ "position": [0, 1, 10.5] }},
         "components": [ {{ "type": "BoxCollider", "size": [4, 4, 1], "isTrigger": true }} ] }},)"),
        nullptr, true, false},
@@ -241,12 +247,14 @@ TEST(HitscanGun, ShotOutcomesDependOnWhatTheRayMeetsFirst) {
 
     EXPECT_EQ(recoilKicks(w), c.recoil ? 1.0f : 0.0f);
     EXPECT_EQ(w.countNamed("Trail(Clone)"), c.trail ? 1 : 0);
-    int impacts = w.countNamed("WallsFx(Clone)") + w.countNamed("GroundFx(Clone)") + w.countNamed("HitFx(Clone)");
+    int impacts =
+        w.countNamed("WallsFx(Clone)") + w.countNamed("GroundFx(Clone)") + w.countNamed("HitFx(Clone)");
     EXPECT_EQ(impacts, c.impact ? 1 : 0);
     if (c.impact) {
       GameObject* fx = w.findNamed(c.impact);
       ASSERT_NE(fx, nullptr);
-      EXPECT_EQ(fx->transform().parent(), &w.find("Target")->transform()) << "the mark moves with what was hit";
+      EXPECT_EQ(fx->transform().parent(), &w.find("Target")->transform())
+          << "the mark moves with what was hit";
       EXPECT_NEAR(fx->transform().position().z, 10.0f, 1e-3f);
       EXPECT_NEAR(Vector3::dot(fx->transform().forward(), Vector3(0, 0, -1)), 1.0f, 1e-4f)
           << "the effect faces along the surface normal";
@@ -273,7 +281,8 @@ TEST(HitscanGun, RandomDrawsFollowTheOrderOfAShot) {
     bool damageFirst;
     int lo, hiExclusive;
   };
-  const Case cases[] = {{GunKind::Pistol, false, 15, 30}, {GunKind::Rifle, false, 15, 30}, {GunKind::Sniper, true, 95, 112}};
+  const Case cases[] = {
+      {GunKind::Pistol, false, 15, 30}, {GunKind::Rifle, false, 15, 30}, {GunKind::Sniper, true, 95, 112}};
   const std::string melee = R"(
       { "id": "melee", "name": "Melee", "components": [ { "type": "EnemiesHealth", "enemyHP": 1000 } ] },)";
   for (const Case& c : cases) {
@@ -282,7 +291,9 @@ TEST(HitscanGun, RandomDrawsFollowTheOrderOfAShot) {
     ASSERT_TRUE(w.load(gunSceneJson(
         {.kind = c.kind,
          .gunFields = R"("spread": 0.02)",
-         .extraObjects = melee + targetJson("Untagged", R"(, { "type": "Hitbox", "enemyHealth": { "ref": "melee" } })")})));
+         .extraObjects =
+             melee +
+             targetJson("Untagged", R"(, { "type": "Hitbox", "enemyHealth": { "ref": "melee" } })")})));
     w.step();
     constexpr uint64_t kSeed = 77;
     Random::seed(kSeed);
@@ -318,7 +329,8 @@ TEST(HitscanGun, AHitBodyIsPushedAwayFromTheShooter) {
         "components": [ { "type": "BoxCollider", "size": [4, 4, 1] },
                         { "type": "Rigidbody", "mass": 1, "useGravity": false } ] },)";
   WeaponsWorld w;
-  ASSERT_TRUE(w.load(gunSceneJson({.gunFields = R"("spread": 0, "impactForce": 150)", .extraObjects = crate})));
+  ASSERT_TRUE(
+      w.load(gunSceneJson({.gunFields = R"("spread": 0, "impactForce": 150)", .extraObjects = crate})));
   w.step();
   shootOnce(w);
   w.step(3);
@@ -346,22 +358,25 @@ TEST(HitscanGun, TheTrailFliesFromTheMuzzleToTheHitAtTrailSpeed) {
   const Vector3 expected = start + (end - start) * ((1.0f / 60.0f) / duration);
   EXPECT_NEAR(Vector3::distance(trail->transform().position(), expected), 0.0f, 1e-3f);
   w.step(15);
-  EXPECT_NEAR(Vector3::distance(trail->transform().position(), end), 0.0f, 1e-5f) << "it lands exactly on the hit";
+  EXPECT_NEAR(Vector3::distance(trail->transform().position(), end), 0.0f, 1e-5f)
+      << "it lands exactly on the hit";
 }
 
 TEST(HitscanGun, ATrailTemplateWithoutATrailRendererStaysAtTheMuzzle) {
   const std::string plainTrail = R"(
       { "id": "plainTrail", "name": "PlainTrail", "transform": { "position": [0, -100, 0] } },)";
   WeaponsWorld w;
-  ASSERT_TRUE(w.load(gunSceneJson({.gunFields = R"("spread": 0, "bulletTrailPrefab": { "ref": "plainTrail" })",
-                                   .extraObjects = plainTrail + targetJson("Walls")})));
+  ASSERT_TRUE(
+      w.load(gunSceneJson({.gunFields = R"("spread": 0, "bulletTrailPrefab": { "ref": "plainTrail" })",
+                           .extraObjects = plainTrail + targetJson("Walls")})));
   w.step();
   shootOnce(w);
   w.step(30);
   GameObject* trail = w.findNamed("PlainTrail(Clone)");
   ASSERT_NE(trail, nullptr);
-  EXPECT_NEAR(Vector3::distance(trail->transform().position(), w.find("Camera/Muzzle")->transform().position()), 0.0f,
-              1e-4f);
+  EXPECT_NEAR(
+      Vector3::distance(trail->transform().position(), w.find("Camera/Muzzle")->transform().position()), 0.0f,
+      1e-4f);
 }
 
 TEST(HitscanGun, OfferTextShowsTheRoundsMissingFromTheReserveCap) {
@@ -370,12 +385,16 @@ TEST(HitscanGun, OfferTextShowsTheRoundsMissingFromTheReserveCap) {
     int reserve;
     int missing;
   };
-  const Case cases[] = {{GunKind::Rifle, 150, 30}, {GunKind::Rifle, 180, 0}, {GunKind::Pistol, 20, 16},
-                        {GunKind::Sniper, 45, 45}, {GunKind::Sniper, 90, 0}};
+  const Case cases[] = {{GunKind::Rifle, 150, 30},
+                        {GunKind::Rifle, 180, 0},
+                        {GunKind::Pistol, 20, 16},
+                        {GunKind::Sniper, 45, 45},
+                        {GunKind::Sniper, 90, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("{} with {} in reserve", gunTypeName(c.kind), c.reserve));
     WeaponsWorld w;
-    ASSERT_TRUE(w.load(gunSceneJson({.kind = c.kind, .gunFields = fmt::format(R"("magazine_Size": {})", c.reserve)})));
+    ASSERT_TRUE(w.load(
+        gunSceneJson({.kind = c.kind, .gunFields = fmt::format(R"("magazine_Size": {})", c.reserve)})));
     w.step();
     GunView gun = viewOf(*w.find("Gun"));
     EXPECT_EQ(*gun.GetAmmo, c.missing);
@@ -450,10 +469,18 @@ TEST(HitscanGun, EmptyGunInputsOpenThePanelAsEachPlatformAllows) {
     w.find("Gun")->getComponent<Gun_Script>()->currentAmmo = 0;
     w.step();
     switch (c.ask) {
-      case Ask::LeftMouse: w.input().holdMouse(MouseButton::Left); break;
-      case Ask::VirtualFire: w.input().virtualButton("Fire", true); break;
-      case Ask::VirtualReload: w.input().virtualButton("Reload", true); break;
-      case Ask::KeyR: w.input().press(Key::R); break;
+      case Ask::LeftMouse:
+        w.input().holdMouse(MouseButton::Left);
+        break;
+      case Ask::VirtualFire:
+        w.input().virtualButton("Fire", true);
+        break;
+      case Ask::VirtualReload:
+        w.input().virtualButton("Reload", true);
+        break;
+      case Ask::KeyR:
+        w.input().press(Key::R);
+        break;
     }
     const float sensitivityBefore = w.player().Windows_Sensitivity;
     w.step();

@@ -20,7 +20,7 @@ TEST(HitZone, ScalesAndRoundsHalvesToEven) {
     int base;
     int dealt;
   };
-  const Case cases[] = {{1.5f, 15, 22}, {1.5f, 17, 26}, {1.5f, 16, 24}, {1.0f, 29, 29},
+  const Case cases[] = {{1.5f, 15, 22}, {1.5f, 17, 26}, {1.5f, 16, 24},  {1.0f, 29, 29},
                         {0.0f, 40, 0},  {-0.5f, 5, -2}, {2.0f, 111, 222}};
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("{} x {}", c.multiplier, c.base));

@@ -25,9 +25,10 @@ const char* kArms = R"(
       { "id": "arms", "name": "Arms", "components": [ { "type": "Animator", "controller": "anim/fp_sniper.controller.json" } ] },)";
 
 std::string sniperScene(const std::string& fields = "", const std::string& objects = "") {
-  return gunSceneJson({.kind = GunKind::Sniper,
-                       .gunFields = R"("Character": { "ref": "arms" })" + (fields.empty() ? "" : ", " + fields),
-                       .extraObjects = kArms + objects});
+  return gunSceneJson(
+      {.kind = GunKind::Sniper,
+       .gunFields = R"("Character": { "ref": "arms" })" + (fields.empty() ? "" : ", " + fields),
+       .extraObjects = kArms + objects});
 }
 
 Animator& arms(WeaponsWorld& w) { return *w.find("Arms")->getComponent<Animator>(); }
@@ -122,8 +123,9 @@ TEST(SniperGun, BothKindsOfHitZoneTakeTheDamageDrawnAsTheShotLeaves) {
     w.input().holdMouse(MouseButton::Left);
     w.step();
     const SniperGun_Script& sniper = *w.find("Gun")->getComponent<SniperGun_Script>();
-    const int loss = std::string(zone) == "Hitbox" ? 300 - w.find("Melee")->getComponent<EnemiesHealth>()->enemyHP
-                                                   : 300 - w.find("Soldier")->getComponent<EnemyDamage>()->enemyHP;
+    const int loss = std::string(zone) == "Hitbox"
+                         ? 300 - w.find("Melee")->getComponent<EnemiesHealth>()->enemyHP
+                         : 300 - w.find("Soldier")->getComponent<EnemyDamage>()->enemyHP;
     EXPECT_EQ(loss, sniper.damage);
     EXPECT_GE(loss, 95);
     EXPECT_LE(loss, 111);

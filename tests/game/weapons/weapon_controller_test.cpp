@@ -85,7 +85,12 @@ TEST(WeaponController, NoSwitchWhileShootingReloadingPausedOrScoped) {
     std::string staysWith;
   };
   const Case cases[] = {
-      {"fire held", 1, [](WeaponsWorld& w) { w.input().holdMouse(MouseButton::Left); w.step(); }, Key::Alpha3, "P--"},
+      {"fire held", 1,
+       [](WeaponsWorld& w) {
+         w.input().holdMouse(MouseButton::Left);
+         w.step();
+       },
+       Key::Alpha3, "P--"},
       {"manual reload", 2,
        [](WeaponsWorld& w) {
          w.find("RifleObj")->getComponent<Gun_Script>()->currentAmmo = 5;
@@ -107,7 +112,12 @@ TEST(WeaponController, NoSwitchWhileShootingReloadingPausedOrScoped) {
          w.step(2);
        },
        Key::Alpha1, "--S"},
-      {"the scope up", 3, [](WeaponsWorld& w) { w.input().click(MouseButton::Right); w.step(2); }, Key::Alpha1, "--S"},
+      {"the scope up", 3,
+       [](WeaponsWorld& w) {
+         w.input().click(MouseButton::Right);
+         w.step(2);
+       },
+       Key::Alpha1, "--S"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

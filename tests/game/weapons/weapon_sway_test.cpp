@@ -31,10 +31,10 @@ TEST(WeaponSway, TargetOffsetFollowsTheLookWithinItsLimits) {
     Vector3 offset;
   };
   const Case cases[] = {
-      {{1.0f, 0.0f}, {0.05f, 0.0f, -0.03f}},     // 0.1 clamped to 0.05; tilt 0.03 back
+      {{1.0f, 0.0f}, {0.05f, 0.0f, -0.03f}},  // 0.1 clamped to 0.05; tilt 0.03 back
       {{0.2f, -0.3f}, {0.02f, -0.03f, -0.006f}},
-      {{-5.0f, 5.0f}, {-0.05f, 0.05f, 0.05f}},   // every axis at its limit
-      {{0.005f, 0.0f}, {0.0f, 0.0f, 0.0f}},      // inside the dead zone: back to rest
+      {{-5.0f, 5.0f}, {-0.05f, 0.05f, 0.05f}},  // every axis at its limit
+      {{0.005f, 0.0f}, {0.0f, 0.0f, 0.0f}},     // inside the dead zone: back to rest
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("look ({}, {})", c.look.x, c.look.y));

@@ -30,9 +30,12 @@ void registerEverything() {
 
 const char* gunTypeName(GunKind kind) {
   switch (kind) {
-    case GunKind::Pistol: return "PistolGun_Script";
-    case GunKind::Rifle: return "Gun_Script";
-    case GunKind::Sniper: return "SniperGun_Script";
+    case GunKind::Pistol:
+      return "PistolGun_Script";
+    case GunKind::Rifle:
+      return "Gun_Script";
+    case GunKind::Sniper:
+      return "SniperGun_Script";
   }
   return "Gun_Script";
 }
@@ -104,8 +107,9 @@ std::string gunSceneJson(const GunSceneOptions& o) {
 }
 
 std::string arsenalSceneJson(const ArsenalOptions& o) {
-  std::string weaponList = o.weaponCount >= 3 ? R"([ { "ref": "pistolObj" }, { "ref": "rifleObj" }, { "ref": "sniperObj" } ])"
-                                              : R"([ { "ref": "pistolObj" }, { "ref": "rifleObj" } ])";
+  std::string weaponList =
+      o.weaponCount >= 3 ? R"([ { "ref": "pistolObj" }, { "ref": "rifleObj" }, { "ref": "sniperObj" } ])"
+                         : R"([ { "ref": "pistolObj" }, { "ref": "rifleObj" } ])";
   return sceneOf(commonObjects(true, "[0, 0, 0]") + fmt::format(R"(
       {{ "id": "scopeButton", "name": "ScopeButton", "components": [ {{ "type": "Image" }} ] }},
       {{ "id": "mobileUI", "name": "MobileUI" }},
@@ -116,9 +120,10 @@ std::string arsenalSceneJson(const ArsenalOptions& o) {
           "weapons": {},
           "scopeButton": {{ "ref": "scopeButton" }}, "MobileUI": {{ "ref": "mobileUI" }},
           "pistol": {{ "ref": "pistolObj" }}, "rifle": {{ "ref": "rifleObj" }}, "sniper": {{ "ref": "sniperObj" }} }} ] }})",
-                                                              gunComponent(GunKind::Pistol, o.pistolFields),
-                                                              gunComponent(GunKind::Rifle, o.rifleFields),
-                                                              gunComponent(GunKind::Sniper, o.sniperFields), weaponList));
+                                                                gunComponent(GunKind::Pistol, o.pistolFields),
+                                                                gunComponent(GunKind::Rifle, o.rifleFields),
+                                                                gunComponent(GunKind::Sniper, o.sniperFields),
+                                                                weaponList));
 }
 
 WeaponsWorld::WeaponsWorld(engine::testing::WorldOptions options, Platform platform) : world_(options) {

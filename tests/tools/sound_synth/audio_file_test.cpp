@@ -37,7 +37,7 @@ TEST(AudioFile, EveryFormatReadsBackWithItsLengthAndLevel) {
       ASSERT_TRUE(audio) << error;
       EXPECT_EQ(audio->sampleRate, rate);
       EXPECT_EQ(audio->channels, 1);
-      EXPECT_EQ(audio->samples.size(), tone.size()) << path;  // loops rely on exact lengths
+      EXPECT_EQ(audio->samples.size(), tone.size()) << path;     // loops rely on exact lengths
       EXPECT_NEAR(peakOf(audio->samples), 0.7f, 0.05f) << path;  // lossy: within half a dB
     }
   }
@@ -46,11 +46,11 @@ TEST(AudioFile, EveryFormatReadsBackWithItsLengthAndLevel) {
 TEST(AudioFile, OggFilesComeOutByteIdenticalEveryTime) {
   TestFolder folder;
   std::string error;
-  ASSERT_TRUE(writeAudioFile(folder.path() / "a.ogg", testTone(), kSampleRate,
-                             AudioFormat::OggVorbis, 0.4, &error))
+  ASSERT_TRUE(
+      writeAudioFile(folder.path() / "a.ogg", testTone(), kSampleRate, AudioFormat::OggVorbis, 0.4, &error))
       << error;
-  ASSERT_TRUE(writeAudioFile(folder.path() / "b.ogg", testTone(), kSampleRate,
-                             AudioFormat::OggVorbis, 0.4, &error))
+  ASSERT_TRUE(
+      writeAudioFile(folder.path() / "b.ogg", testTone(), kSampleRate, AudioFormat::OggVorbis, 0.4, &error))
       << error;
   EXPECT_EQ(bytesOf(folder.path() / "a.ogg"), bytesOf(folder.path() / "b.ogg"));
   // Still a valid stream after the serial was rewritten: the page checksums were fixed.

@@ -11,8 +11,7 @@ namespace {
 Signal tone(double cycles, double seconds, double amplitude) {
   Signal s(static_cast<size_t>(samplesFor(seconds)));
   for (size_t i = 0; i < s.size(); ++i) {
-    s[i] = static_cast<float>(amplitude *
-                              std::sin(kTwoPi * cycles * static_cast<double>(i) / s.size()));
+    s[i] = static_cast<float>(amplitude * std::sin(kTwoPi * cycles * static_cast<double>(i) / s.size()));
   }
   return s;
 }

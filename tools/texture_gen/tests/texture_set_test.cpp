@@ -100,8 +100,8 @@ TEST(TextureSet, SpritesFadeOutBeforeTheirBorder) {
 }
 
 TEST(TextureSet, HudShapesAreWhiteSoTheHudCanTintThem) {
-  for (const char* name : {"minimap_mask", "icon_hostage", "icon_exit", "icon_player_arrow",
-                           "particle_soft", "paint_mark"}) {
+  for (const char* name :
+       {"minimap_mask", "icon_hostage", "icon_exit", "icon_player_arrow", "particle_soft", "paint_mark"}) {
     const auto& recipes = textureRecipes();
     const auto it =
         std::find_if(recipes.begin(), recipes.end(), [&](const TextureRecipe& r) { return r.name == name; });
