@@ -19,8 +19,8 @@ using io_detail::typeNameOf;
 
 namespace {
 
-// NOLINTNEXTLINE(bugprone-exception-escape): only the JSON members' destructors are involved, and they do not
-// throw
+// Only the JSON members' destructors are involved in what clang-tidy flags here; they do not throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct PreparedJson : PreparedScene {
   json scene;
   std::map<std::string, json> prefabs;  // asset path -> parsed file (read off the main thread)

@@ -40,7 +40,8 @@ void SniperGun::Fire() {
   startRoutine(ShotReload());
 }
 
-Routine SniperGun::ShotReload() {
+// The pause after a shot, not the base's ShortReload.
+Routine SniperGun::ShotReload() {  // NOLINT(bugprone-virtual-near-miss)
   isReloading = true;
   setAnimBool("shotReloading", true);
   co_await wait(reloadTime);
