@@ -1,6 +1,8 @@
 // Template parts of the reflection registry (included by reflection.h only).
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -150,8 +152,9 @@ TypeInfo& TypeRegistry::add() {
       "declare static constexpr const char* kTypeName = \"TypeName\"; in the class");
   if constexpr (!std::is_void_v<Base>) {
     // A class that forgets its own kTypeName finds its base's through inheritance.
+    // (Compared by text: the addresses of two statics are not constants in sanitizer builds.)
     if constexpr (requires { Base::kTypeName; })
-      static_assert(&C::kTypeName != &Base::kTypeName,
+      static_assert(std::string_view(C::kTypeName) != std::string_view(Base::kTypeName),
                     "declare kTypeName in the class itself; it sees its base's");
   }
   const std::string name = C::kTypeName;
