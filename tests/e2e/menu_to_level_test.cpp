@@ -34,6 +34,7 @@ bool reachScene(engine::testing::World& w, const char* name, float seconds) {
 }  // namespace
 
 TEST(MenuToLevel, NewGamePauseQuitThenContinueLandsInTheFirstLevel) {
+  engine::testing::World::registerEngineTypes();  // the bases first, then the game's types
   engine::testing::World::registerTypes(&registerGameTypes);
   engine::testing::World w;
   engine::Application::configure({.headless = true});
