@@ -103,8 +103,9 @@ struct BotRun {
     const bot::BotReport& r = report;
     std::fprintf(
         stderr,
-        "bot: %.1f game seconds in %.2f wall seconds (%.1fx real time), %.1f s left on the level timer\n",
-        r.time, wall, wall > 0 ? r.time / wall : 0.0, r.timeLeft);
+        "bot: %.1f game seconds in %.2f wall seconds (%.1fx real time), %.1f s left on the level timer, "
+        "%.0f damage taken\n",
+        r.time, wall, wall > 0 ? r.time / wall : 0.0, r.timeLeft, r.damage);
     std::printf("%s\n", r.line().c_str());
     std::fflush(stdout);
 #endif

@@ -1,9 +1,15 @@
 # Helpers shared by every module's CMakeLists.
 
-# hollowrun_module(NAME SOURCES ... DEPS ...) -> static library engine_NAME / game_NAME.
+# hollowrun_library(NAME SOURCES ... DEPS ...) -> library engine_NAME / game_NAME: static, or
+# shared with HOLLOWRUN_SHARED_LIBS (then each of the sixty-odd test programs stops carrying its
+# own copy of the engine and the game, which with sanitizers and debug info is ~350 MB apiece).
 function(hollowrun_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${target} STATIC ${ARG_SOURCES})
+  if(HOLLOWRUN_SHARED_LIBS)
+    add_library(${target} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${target} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()

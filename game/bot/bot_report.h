@@ -24,6 +24,7 @@ struct BotReport {
   int deaths = 0;
   float time = 0.0f;      // game seconds from the bot's start to the end
   float timeLeft = 0.0f;  // on the level timer when the run ended (0 without one)
+  float damage = 0.0f;    // health the player lost over the run: a level won unhurt is too easy
 
   // "bot: level=N seed=K result=exit|dead|timeout rescued=R kills=K deaths=D time=T"
   std::string line() const;

@@ -157,6 +157,10 @@ void PlayerBot::lateUpdate() {
   if (manager && manager != manager_.get()) enterLevel(*manager);
   if (checkEnd()) return;
   if (!manager_) return;  // between scenes
+  // Counted here, before the dead-or-playing split, so the blow that kills counts too.
+  if (manager_->currentPlayerHealth < lastDamageHealth_)
+    damageTaken_ += lastDamageHealth_ - manager_->currentPlayerHealth;
+  lastDamageHealth_ = manager_->currentPlayerHealth;
   if (PlayerManager::isGameOver) {
     whileDead();
     return;
@@ -189,7 +193,7 @@ void PlayerBot::enterLevel(PlayerManager& manager) {
   stuckCount_ = 0;
   lastPlan_ = -100.0f;
   goalName_.clear();
-  lastHealth_ = manager.currentPlayerHealth;
+  lastHealth_ = lastDamageHealth_ = manager.currentPlayerHealth;
   releaseAll();
 }
 
@@ -248,6 +252,7 @@ void PlayerBot::finish(bot::BotOutcome outcome) {
   report_.deaths = deaths;
   report_.time = gameTime;
   report_.timeLeft = levelTimeLeft_;
+  report_.damage = damageTaken_;
 }
 
 void PlayerBot::whileDead() {
