@@ -79,7 +79,7 @@ const std::vector<Recipe>& recipes() {
     l2.level = 2, l2.width = 14, l2.height = 12, l2.seed = 2002, l2.timerSeconds = 480;
     l2.rooms = {{5, 3, 7, 5}, {9, 7, 11, 9}};
     l2.loops = 4, l2.look = coldGrey, l2.lampGap = 4;
-    l2.ranged = 2, l2.melee = 4, l2.wave = HostageWave::Two;
+    l2.ranged = 3, l2.melee = 4, l2.wave = HostageWave::Two;
     l2.ammo = 2, l2.healing = 2;
     l2.music = {"audio/music_level_1.ogg", "audio/music_level_2.ogg"};
     l2.title = "Bone Yard";
@@ -89,7 +89,7 @@ const std::vector<Recipe>& recipes() {
     l3.level = 3, l3.width = 16, l3.height = 16, l3.seed = 3103, l3.timerSeconds = 540;
     l3.rooms = {{7, 7, 9, 9}, {11, 3, 13, 5}};
     l3.loops = 3, l3.minDetour = 14, l3.look = {{0.25, 0.28, 0.36}, 0.65, {0.035, 0.04, 0.05}, 0.036, 0.2};
-    l3.lampGap = 4, l3.ranged = 2, l3.melee = 2, l3.soldiers = 4;
+    l3.lampGap = 4, l3.ranged = 3, l3.melee = 2, l3.soldiers = 5;
     l3.ammo = 3, l3.healing = 2;
     l3.music = {"audio/music_level_2.ogg", "audio/music_level_3.ogg"};
     l3.title = "Firing Lines";
@@ -99,7 +99,7 @@ const std::vector<Recipe>& recipes() {
     l4.level = 4, l4.width = 18, l4.height = 16, l4.seed = 4004, l4.timerSeconds = 600;
     l4.rooms = {{7, 5, 11, 9}, {13, 11, 15, 13}};
     l4.loops = 5, l4.look = coldGrey, l4.lampGap = 4;
-    l4.ranged = 2, l4.melee = 2, l4.soldiers = 2, l4.deathRing = true, l4.powerUps = true;
+    l4.ranged = 2, l4.melee = 3, l4.soldiers = 3, l4.deathRing = true, l4.powerUps = true;
     l4.ammo = 3, l4.healing = 3;
     l4.music = {"audio/music_level_1.ogg", "audio/music_level_3.ogg"};
     l4.title = "The Ring";
