@@ -17,6 +17,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/swept_dynamics_world.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -277,7 +278,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::SweptDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btSphereShape placeholderShape{0.01f};  // bodies without colliders
   float lastStepDt = 0.02f;
   bool dirty = false;  // something was added or changed since the last sync

@@ -101,12 +101,12 @@ TEST_F(ScriptedRun, TheMainMenusPrivacyButtonOpensTheConsentPopup) {
   EXPECT_TRUE((*open)["activeInHierarchy"].get<bool>());
 }
 
-// The recording leaves level 1 by the exit at about frame 1350; the loading screen is up for a
-// few frames before that, with the level's player still there to read.
+// The recording reaches level 1's exit at about frame 1050 and is in level 2 by frame 1400; in
+// between the loading screen is up, with the level's player still there to read.
 TEST_F(ScriptedRun, TheRecordedRunRescuesFourHostagesOfLevel1AndLeavesByTheExit) {
   const std::string run =
       "--scene Level1 --seed 1 --replay " + kSource + "/assets/replays/level1_rescue_four.input";
-  const json atExit = dump(run + " --frames 1340");
+  const json atExit = dump(run + " --frames 1200");
   ASSERT_TRUE(atExit.is_object()) << out_;
   EXPECT_EQ(atExit["scene"]["name"], "Level1");
   const json* manager = fields(atExit, "PlayerRig/Player", "PlayerManager");

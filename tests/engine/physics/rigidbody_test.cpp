@@ -1,5 +1,6 @@
 #include "physics_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::test {
@@ -165,6 +166,41 @@ TEST_F(RigidbodyTest, CollidersJoinABodyAddedAfterThemAndLeaveItWhenItGoes) {
   step(10);
   EXPECT_EQ(go->transform().position().y, fallen);
   EXPECT_TRUE(Physics::raycast({0, 10, 0}, Vector3::down(), 20.0f));
+}
+
+// A labyrinth's floors and walls are triangle meshes with no thickness. A small body thrown at
+// them (a grenade: one sphere, given its speed before its first step, as a throw does) moves
+// several of its own sizes in a step; it must land on the floor and bounce off the wall.
+TEST_F(RigidbodyTest, SmallFastBodiesNeitherFallThroughAThinFloorNorPassAThinWall) {
+  struct Case {
+    const char* what;
+    Vector3 velocity;
+  };
+  const Case cases[] = {{"dropped", {0, 0, 0}},
+                        {"lobbed", {0, 1, 1}},
+                        {"thrown hard at the floor", {0, -20, 6}},
+                        {"thrown hard at the wall", {0, 2, 30}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    engine().createGameObject("Floor")->addComponent<MeshCollider>()->setTriangles(
+        {{-30, 0, -30}, {30, 0, -30}, {30, 0, 30}, {-30, 0, 30}}, {0, 2, 1, 0, 3, 2});
+    engine().createGameObject("Wall")->addComponent<MeshCollider>()->setTriangles(
+        {{-30, 0, 4}, {30, 0, 4}, {30, 4, 4}, {-30, 4, 4}}, {0, 1, 2, 0, 2, 3});
+    GameObject* grenade = sphere("Grenade", {0, 1.4f, 0}, 0.07f);
+    auto* body = grenade->addComponent<Rigidbody>();
+    body->mass = 0.4f;
+    body->addForce(c.velocity, ForceMode::VelocityChange);
+    float lowest = 10.0f, farthest = -10.0f;
+    for (int i = 0; i < 150; ++i) {
+      step();
+      lowest = std::min(lowest, grenade->transform().position().y);
+      farthest = std::max(farthest, grenade->transform().position().z);
+    }
+    EXPECT_GT(lowest, 0.0f) << "it went through the floor";
+    EXPECT_LT(farthest, 4.0f) << "it went through the wall";
+    EXPECT_NEAR(grenade->transform().position().y, 0.07f, 0.01f) << "it does not rest on the floor";
+  }
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ void registerAll() {
 
 void registerArsenalTestTypes() { engine::testing::World::registerTypes(&registerAll); }
 
-std::string arsenalBaseObjects() {
-  return R"(
+std::string arsenalBaseObjects(bool boxFloor) {
+  const std::string floor = R"(
       { "id": "floor", "name": "Floor", "tag": "Ground", "transform": { "position": [0, -0.5, 0] },
-        "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] },
+        "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] },)";
+  return (boxFloor ? floor : std::string()) + R"(
       { "id": "audio", "name": "Audio", "components": [ { "type": "AudioSource" }, { "type": "AudioManager" } ] },
       { "id": "cam", "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 1.6, 0] },
         "components": [ { "type": "Camera" } ],

@@ -16,7 +16,8 @@ void registerArsenalTestTypes();
 // (0, 1.6, 0) looking along +Z with "Hand" under it, the recoil, panels and labels the arsenal
 // refers to ("GrenadePanel", "GrenadeCount", "GrenadeOffer", "SprayPanel", "SprayCount",
 // "SprayOffer"), each object followed by a comma.
-std::string arsenalBaseObjects();
+// `boxFloor` false leaves the 40 m box floor out, for scenes that bring their own (a labyrinth).
+std::string arsenalBaseObjects(bool boxFloor = true);
 
 // The "Arsenal" object with a Grenade_Throw (the real grenade prefab, a trajectory line) and a
 // SprayDecalScript (the real paint mark), both wired to the base objects; extra JSON members go

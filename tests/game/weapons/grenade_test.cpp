@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -118,6 +119,48 @@ TEST(Grenade_Throw, ThePredictedPathMeetsTheFloorWhereTheThrownGrenadeFirstLands
   ASSERT_GT(audio->timesPlayed("audio/grenade_bounce_ground.wav"), 0) << "the grenade never landed";
   EXPECT_NEAR(landed.x, predicted.x, 0.25f);
   EXPECT_NEAR(landed.z, predicted.z, 0.25f);
+}
+
+// The labyrinth's floor is a triangle mesh with no thickness, built by the level builder.
+TEST(Grenade, AGrenadeThrownInALabyrinthLandsOnItsMeshFloor) {
+  WeaponsWorld w;
+  registerArsenalTestTypes();
+  // A 5 x 5 hall of 4 m cells under a ceiling; the thrower stands in the middle of its south cell.
+  const std::string level = R"({ "name": "MeshFloor", "maze": { "rows": [
+      "#######", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#", "#######" ],
+      "origin": [-14, 0, -6], "props": false }, "objects": [)" +
+                            arsenalBaseObjects(false) + arsenalObject("") + "\n    ] }";
+  ASSERT_TRUE(w.load(level));
+  w.step();
+  struct Case {
+    const char* what;
+    int framesHeld;
+    float pitch;  // degrees the camera looks down; the throw itself leans up by 45
+  };
+  const Case cases[] = {{"a short lob", 5, 0.0f},
+                        {"a full-strength throw at the ceiling", 120, 0.0f},
+                        {"a full-strength throw straight at the far wall", 120, 89.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.find("Camera")->transform().setLocalEulerAngles({c.pitch, 0.0f, 0.0f});
+    w.input().hold(Key::G);
+    w.step(c.framesHeld);
+    w.input().release(Key::G);
+    w.step();
+    ASSERT_NE(w.findNamed("Grenade(Clone)"), nullptr);
+    float lowest = 10.0f, highest = 0.0f, farthest = -10.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+      w.step();
+      GameObject* g = w.findNamed("Grenade(Clone)");
+      if (!g) break;  // it went off
+      const Vector3 p = g->transform().position();
+      lowest = std::min(lowest, p.y), highest = std::max(highest, p.y), farthest = std::max(farthest, p.z);
+    }
+    EXPECT_GT(lowest, 0.0f) << "the grenade went through the floor";
+    EXPECT_LT(highest, 4.0f) << "the grenade went through the ceiling";
+    EXPECT_LT(farthest, 18.0f) << "the grenade went through the far wall";
+    w.step(300);  // this one explodes and goes before the next throw
+  }
 }
 
 TEST(Grenade_Throw, TheLastGrenadeEmptiesTheLabelsAndTheNextPressOpensThePanel) {
