@@ -86,6 +86,32 @@ std::vector<std::string> strings(const json& j, const char* key, const std::stri
   return out;
 }
 
+const int* intField(const Component& c, const std::string& name) {
+  const TypeInfo* t = TypeRegistry::instance().typeOf(c);
+  const FieldInfo* f = t ? t->findField(name) : nullptr;
+  if (!f || !f->type || f->type->kind != FieldKind::Int) return nullptr;
+  return static_cast<const int*>(f->address(const_cast<Component*>(&c)));
+}
+
+// The fewest hostages an area's spawners bring; 0 for an area that only switches one on.
+int spawnerCount(const GameObject& go, const std::vector<LevelCheckSpawner>& spawners) {
+  int total = 0;
+  for (const auto& c : go.components()) {
+    if (!c) continue;
+    const TypeInfo* t = TypeRegistry::instance().typeOf(*c);
+    for (const LevelCheckSpawner& s : spawners) {
+      if (!t || t->name != s.type) continue;
+      int waves = 1;
+      if (!s.wavesField.empty()) {
+        const int* w = intField(*c, s.wavesField);
+        waves = w ? std::max(0, *w) : 1;
+      }
+      total += s.perWave * waves;
+    }
+  }
+  return total;
+}
+
 int spawnCount(const GameObject& go, const std::vector<std::string>& fields) {
   for (const auto& c : go.components()) {
     if (!c) continue;
@@ -155,10 +181,15 @@ class Checker {
     else
       line(false, "exit", fmt::format("none found (looked for {})", describeRole(rules_.exit)));
 
+    // Inactive hostages are the templates spawners copy; the spawners count those.
     std::vector<GameObject*> hostages = find(engine_, rules_.hostage);
+    std::erase_if(hostages, [](const GameObject* h) { return !h->activeInHierarchy(); });
     std::vector<GameObject*> areas = find(engine_, rules_.hostageSpawn);
     int spawnable = 0;
-    for (GameObject* a : areas) spawnable += std::max(0, spawnCount(*a, rules_.hostageSpawnCountFields));
+    for (GameObject* a : areas)
+      spawnable += rules_.hostageSpawners.empty()
+                       ? std::max(0, spawnCount(*a, rules_.hostageSpawnCountFields))
+                       : spawnerCount(*a, rules_.hostageSpawners);
     const int total = static_cast<int>(hostages.size()) + spawnable;
     line(total >= rules_.minimumHostages, "hostages",
          fmt::format("{} placed, {} spawnable in {} area(s); at least {} needed", hostages.size(), spawnable,
@@ -288,6 +319,24 @@ LevelCheckRules LevelCheckRules::load(const std::filesystem::path& file) {
   role("pickup", r.pickup);
   role("switch", r.switches);
   role("enemySpawn", r.enemySpawn);
+  if (j.contains("hostageSpawners")) {
+    const json& v = j["hostageSpawners"];
+    r.hostageSpawners.clear();
+    for (const json& e : v.is_array() ? v : json::array()) {
+      if (!e.is_object() || !e.contains("type") || !e["type"].is_string() ||
+          !e.value("perWave", json(1)).is_number_integer() || !e.value("wavesField", json("")).is_string()) {
+        Log::warning(
+            "{}: every \"hostageSpawners\" entry needs a \"type\" text, a whole \"perWave\" and a "
+            "\"wavesField\" text; {} left out",
+            file.string(), e.dump());
+        continue;
+      }
+      r.hostageSpawners.push_back(
+          {e["type"].get<std::string>(), e.value("perWave", 1), e.value("wavesField", "")});
+    }
+    if (!v.is_array())
+      Log::warning("{}: \"hostageSpawners\" must be a list; no spawners are counted", file.string());
+  }
   if (j.contains("hostageSpawnCountFields"))
     r.hostageSpawnCountFields = strings(j, "hostageSpawnCountFields", "(top)", file);
   if (j.contains("minimumHostages")) {

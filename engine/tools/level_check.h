@@ -28,10 +28,21 @@ struct LevelCheckRole {
   bool empty() const { return names.empty() && tags.empty() && types.empty(); }
 };
 
+// A component type that spawns hostages: `perWave` copies in each of its waves, the number of
+// waves read from its int field `wavesField` (the fewest it may draw; empty: one wave).
+struct LevelCheckSpawner {
+  std::string type;
+  int perWave = 1;
+  std::string wavesField;
+};
+
 struct LevelCheckRules {
   LevelCheckRole playerStart, exit, hostage, hostageSpawn, pickup, switches, enemySpawn;
-  // Int fields of a hostage-spawn area's components that say how many hostages it spawns, the
-  // first found wins; an area without one counts as one.
+  // With spawners listed, a hostage-spawn area counts the hostages its spawner components bring
+  // at the least, and an area without one (the trigger that switches a spawner on) counts none.
+  std::vector<LevelCheckSpawner> hostageSpawners;
+  // Without spawners listed: int fields of an area's components that say how many hostages it
+  // spawns, the first found wins; an area without one counts as one.
   std::vector<std::string> hostageSpawnCountFields;
   int minimumHostages = 4;
   // How far (metres) a marker may be from the mesh and still stand on it.

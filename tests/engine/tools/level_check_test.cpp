@@ -2,6 +2,8 @@
 // kind of fault fails with a line that names it (the walled-off exit by its cell).
 #include "engine/tools/level_check.h"
 
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
 #include "engine/testing/world.h"
 
 #include <fmt/format.h>
@@ -11,6 +13,17 @@
 #include <string>
 
 namespace {
+
+// Stands in for a game's hostage spawner: what the checker reads is its type name and the int
+// field that holds the fewest waves it draws.
+class WaveSpawner : public engine::Behaviour {
+ public:
+  int Min_Number = 1;
+  static constexpr const char* kTypeName = "WaveSpawner";
+  static void reflect(engine::TypeBuilder<WaveSpawner>& t) {
+    t.field("Min_Number", &WaveSpawner::Min_Number);
+  }
+};
 
 // A fixture level file from maze rows; `extra` objects are appended to "objects".
 std::string writeLevel(const std::filesystem::path& dir, const std::string& name,
@@ -89,6 +102,73 @@ TEST(LevelCheck, EnemySpawnsOffTheMeshAndLoaderWarningsFail) {
   const engine::LevelCheckLine* loader = failedLine(result, "loader");
   ASSERT_NE(loader, nullptr) << result.report();
   EXPECT_NE(loader->detail.find("NoSuchComponent"), std::string::npos);
+}
+
+// Placed hostages count only when active (an inactive one is a spawner's template); spawners
+// count what their waves bring at the least; the trigger that switches one on counts nothing.
+TEST(LevelCheck, HostagesCountPlacedOnesAndWhatSpawnersBringNotTemplatesOrTriggers) {
+  engine::testing::World::registerTypes(
+      [] { engine::TypeRegistry::instance().add<WaveSpawner, engine::Behaviour>(); });
+  engine::testing::World w;
+  engine::LevelCheckRules r = rules();
+  r.minimumHostages = 4;
+  r.hostageSpawn = {{"HostageSpawn", "WaveTrigger"}, {}, {}};
+  r.hostageSpawners = {{"WaveSpawner", 4, "Min_Number"}};
+  const std::string templates = R"({"name": "Hostage", "active": false, "transform": {"position": [6, 0, 6]}},
+      {"name": "Hostage", "active": false, "transform": {"position": [6, 0, 6]}},
+      {"name": "Hostage", "active": false, "transform": {"position": [6, 0, 6]}},
+      {"name": "Hostage", "active": false, "transform": {"position": [6, 0, 6]}},
+      {"name": "WaveTrigger", "transform": {"position": [10, 0, 6]}})";
+  auto spawner = [](int waves) {
+    return fmt::format(
+        R"(, {{"name": "HostageSpawn", "transform": {{"position": [10, 0, 6]}},
+              "components": [{{"type": "WaveSpawner", "Min_Number": {}}}]}})",
+        waves);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    std::string extra;
+    bool ok;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"templates and a trigger only",
+       {"#######", "#P...E#", "#######"},
+       templates,
+       false,
+       "0 placed, 0 spawnable"},
+      {"one wave of four",
+       {"#######", "#P...E#", "#######"},
+       templates + spawner(1),
+       true,
+       "0 placed, 4 spawnable"},
+      {"a spawner that may draw no wave",
+       {"#######", "#P...E#", "#######"},
+       templates + spawner(0),
+       false,
+       "0 placed, 0 spawnable"},
+      {"two placed and half a wave short", {"#######", "#PH.HE#", "#######"}, templates, false, "2 placed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = writeLevel(w.dataDir(), "Waves", c.rows, c.extra);
+    auto result = engine::LevelCheck::run(w.engine(), file, r);
+    const engine::LevelCheckLine* line = nullptr;
+    for (const auto& l : result.lines)
+      if (l.check == "hostages") line = &l;
+    ASSERT_NE(line, nullptr) << result.report();
+    EXPECT_EQ(line->ok, c.ok) << result.report();
+    EXPECT_NE(line->detail.find(c.detail), std::string::npos) << line->detail;
+  }
+
+  std::ofstream(w.dataDir() / "spawners.json")
+      << R"({"hostageSpawners": [{"type": "WaveSpawner", "perWave": 2, "wavesField": "Min_Number"},
+                                 {"perWave": 3}]})";
+  engine::LevelCheckRules loaded = engine::LevelCheckRules::load(w.dataDir() / "spawners.json");
+  ASSERT_EQ(loaded.hostageSpawners.size(), 1u) << "the entry without a type is left out";
+  EXPECT_EQ(loaded.hostageSpawners[0].perWave, 2);
+  EXPECT_EQ(loaded.hostageSpawners[0].wavesField, "Min_Number");
 }
 
 TEST(LevelCheck, RolesComeFromTheRulesFileAndAMissingLevelFails) {
