@@ -164,6 +164,19 @@ TEST_F(ScriptedRun, AGrenadeThrownIntoTheSandboxsGroupOfEnemiesKillsThemAll) {
   EXPECT_EQ(d["log"]["errors"], 0) << out_;
 }
 
+// A grenade thrown along level 1's first corridor lands on the labyrinth's mesh floor and lies
+// there until it goes off (it used to fall through and explode far below).
+TEST_F(ScriptedRun, AGrenadeThrownInLevel1LiesOnTheLabyrinthFloorUntilItGoesOff) {
+  const json d = dump("--scene Level1 --replay " + kSource +
+                      "/assets/replays/level1_grenade_on_mesh_floor.input --frames 250");
+  ASSERT_TRUE(d.is_object()) << out_;
+  const json* grenade = object(d, "Grenade(Clone)");
+  ASSERT_NE(grenade, nullptr) << "the grenade is not in the level (or went off early)";
+  const float y = (*grenade)["position"][1].get<float>();
+  EXPECT_GT(y, 0.0f) << "it went through the floor";
+  EXPECT_LT(y, 0.15f) << "it is not lying on the floor";
+}
+
 // Captions on and text at 150 %, stored before the run as the options panel stores them.
 TEST_F(ScriptedRun, StoredCaptionsAndTextSizeReachTheHudAndAGamepadPressSwitchesTheHintsToPadButtons) {
   {
