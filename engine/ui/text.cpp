@@ -1,5 +1,9 @@
 #include "engine/ui/text.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/i18n/localization.h"
 #include "engine/ui/font_library.h"
 
 #include <algorithm>
@@ -34,6 +38,7 @@ void Text::reflect(TypeBuilder<Text>& t) {
   t.field("bestFit", &Text::bestFit);
   t.field("minSize", &Text::minSize);
   t.field("maxSize", &Text::maxSize);
+  t.field("fitToBox", &Text::fitToBox);
 }
 
 TextStyle Text::style() const {
@@ -49,6 +54,65 @@ TextStyle Text::style() const {
   return s;
 }
 
+bool layoutFits(const TextLayout& m, const Rect& rect) {
+  constexpr float kSlack = 1e-3f;
+  return !m.brokeWord && m.droppedLines == 0 && m.width <= rect.width + kSlack &&
+         m.lineHeight * static_cast<float>(m.lineCount) <= rect.height + kSlack;
+}
+
+int Text::fitSize(const TextStyle& s, const Rect& rect, float scale) {
+  // Wrapping is the layout's own: a text that fits on more lines at its size keeps the size.
+  TextStyle trial = s;
+  trial.verticalOverflow = VerticalWrapMode::Overflow;
+  thread_local TextLayout m;
+  auto fitsAt = [&](int size) {
+    trial.fontSize = static_cast<float>(size);
+    layoutText(text, trial, rect, scale, true, m);
+    return layoutFits(m, rect);
+  };
+  const int size = static_cast<int>(s.fontSize);
+  if (fitsAt(size)) return size;
+  // The largest size from the floor up that fits (fitting is monotonic enough in the size for
+  // a binary search: a smaller font never needs more room).
+  const int floor = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * kFitFloor)));
+  int lo = floor, hi = size - 1, best = 0;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    if (fitsAt(mid)) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  if (best > 0) return best;
+  warnClipped(rect, floor, size);
+  return floor;
+}
+
+void Text::warnClipped(const Rect& rect, int floor, int size) {
+  clipped_ = true;
+  const Language& language = Localization::currentLanguage();
+  std::string what = text + '\x1f' + std::string(language.code);
+  if (what != warnedFor_) {
+    warnedFor_ = std::move(what);
+    Log::warning(
+        "Text '{}' (key '{}', language {}) does not fit its {}x{} box even at size {} (of {}); it is "
+        "clipped: widen the box or shorten the text",
+        hierarchyName(), textKey.empty() ? "none" : textKey, language.englishName, std::lround(rect.width),
+        std::lround(rect.height), floor, size);
+  }
+}
+
+std::string Text::hierarchyName() const {
+  // "Shop/Label" says which of the many "Label"s it is.
+  std::string name = gameObject().name();
+  const Transform* parent = gameObject().transform().parent();
+  for (int depth = 0; parent && depth < 2; ++depth, parent = parent->parent())
+    name = parent->gameObject().name() + "/" + name;
+  return name;
+}
+
 const TextLayout& Text::layout(const UiPlacement& p) {
   TextStyle s = style();
   float scale = p.pixelsPerUnit();
@@ -57,7 +121,8 @@ const TextLayout& Text::layout(const UiPlacement& p) {
   if (bestFit) key.fontSize = static_cast<float>(-(minSize * 10000 + maxSize));  // a distinct cache key
   if (text != cachedText_ || !(key == cachedStyle_) || !(p.rect == cachedRect_) ||
       std::fabs(scale - cachedScale_) > 1e-4f || cache_.atlasGeneration != fonts.atlasGeneration() ||
-      cache_.atlasHeight != fonts.atlas().height()) {
+      cache_.atlasHeight != fonts.atlas().height() || fitToBox != cachedFit_) {
+    clipped_ = false;
     if (bestFit) {
       // Binary search on measured (not rasterised) layouts; the text fits when every line is
       // within the width and all lines within the height.
@@ -79,6 +144,10 @@ const TextLayout& Text::layout(const UiPlacement& p) {
         }
       }
       s.fontSize = static_cast<float>(best);
+    } else if (fitToBox && !text.empty() && s.horizontalOverflow == HorizontalWrapMode::Wrap &&
+               s.verticalOverflow == VerticalWrapMode::Truncate && p.rect.width > 0.0f &&
+               p.rect.height > 0.0f) {
+      s.fontSize = static_cast<float>(fitSize(s, p.rect, scale));
     }
     shownSize_ = static_cast<int>(s.fontSize);
     layoutText(text, s, p.rect, scale, false, cache_);
@@ -86,6 +155,7 @@ const TextLayout& Text::layout(const UiPlacement& p) {
     cachedStyle_ = key;
     cachedRect_ = p.rect;
     cachedScale_ = scale;
+    cachedFit_ = fitToBox;
   }
   return cache_;
 }

@@ -150,6 +150,7 @@ void layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect,
       haveBreak = true;
     }
     if (wrap && !isSpace(it.cp) && i > start && pen + it.advance > rect.width + 1e-3f) {
+      if (!haveBreak) out.brokeWord = true;
       size_t end = haveBreak ? breakEnd : i;
       size_t next = haveBreak ? breakNext : i;
       lines.push_back({start, end});
@@ -172,7 +173,10 @@ void layoutOnce(std::string_view text, const TextStyle& style, const Rect& rect,
     size_t fit = static_cast<size_t>(std::floor((rect.height + 1e-3f) / lineHeight));
     // The first line always shows: a label a little too small still says something.
     fit = std::max<size_t>(fit, 1);
-    if (lines.size() > fit) lines.resize(fit);
+    if (lines.size() > fit) {
+      out.droppedLines = static_cast<int>(lines.size() - fit);
+      lines.resize(fit);
+    }
   }
   out.lineCount = static_cast<int>(lines.size());
 

@@ -58,6 +58,10 @@ struct TextLayout {
   float lineHeight = 0.0f;  // local units
   float width = 0.0f;       // widest line, local units
   int pixelSize = 0;        // the size glyphs were rasterised at
+  // Signs that the text did not fit: a word split because it is wider than the rectangle (not a
+  // break between CJK characters), and lines dropped by vertical truncation.
+  bool brokeWord = false;
+  int droppedLines = 0;
   uint64_t atlasGeneration = 0;
   int atlasHeight = 0;
 };

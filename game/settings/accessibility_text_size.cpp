@@ -48,8 +48,18 @@ void TextSize::applyTo(Text& text, const Base& base, float scale) {
   text.maxSize = std::max(1, Mathf::roundToInt(static_cast<float>(base.maxSize) * scale));
   RectTransform* rt = text.gameObject().getComponent<RectTransform>();
   if (!rt || rt->anchorMin != rt->anchorMax) return;
-  rt->sizeDelta = base.size * scale;
-  rt->anchoredPosition = base.position;
+  // The box grows away from the side its text is aligned to: a left-aligned label next to an
+  // icon keeps its left edge (and so stays clear of the icon), a right-aligned counter keeps
+  // its right edge, a centred one grows both ways.
+  const int h = static_cast<int>(text.alignment) % 3;  // 0 left, 1 centre, 2 right
+  const int v = static_cast<int>(text.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+  const Vector2 keep{h * 0.5f, 1.0f - v * 0.5f};       // the point of the box that stays put
+  const Vector2 grown = base.size * scale;
+  const Vector2 delta = grown - base.size;
+  const Vector2 position{base.position.x + (rt->pivot.x - keep.x) * delta.x,
+                         base.position.y + (rt->pivot.y - keep.y) * delta.y};
+  rt->sizeDelta = grown;
+  rt->anchoredPosition = position;
 
   // Back inside the screen: the grown box keeps its anchor but not past an edge.
   Canvas* canvas = text.gameObject().getComponentInParent<Canvas>();
@@ -65,5 +75,5 @@ void TextSize::applyTo(Text& text, const Base& base, float scale) {
     shift.y = -r.y;
   else if (r.y + r.height > static_cast<float>(Screen::height()))
     shift.y = Screen::height() - (r.y + r.height);
-  if (shift.x != 0.0f || shift.y != 0.0f) rt->anchoredPosition = base.position + shift / px;
+  if (shift.x != 0.0f || shift.y != 0.0f) rt->anchoredPosition = position + shift / px;
 }

@@ -4,10 +4,11 @@
 // starts and again when the panel changes it (Apply).
 //
 // A text in a box of fixed size gets a box grown by the same factor, so a longer label does
-// not wrap or cut off; a box that would then stick out of the screen is moved back inside it,
-// so the layout holds on 16:9 and 20:9 screens alike. Texts that stretch with their parent
-// keep their box. The designer's sizes are remembered the first time, so applying twice never
-// compounds. Main thread only.
+// not wrap or cut off; it grows away from the side its text is aligned to (a left-aligned
+// label beside an icon keeps its left edge), so it does not run over its neighbour; a box that would then
+// stick out of the screen is moved back inside it, so the layout holds on 16:9 and 20:9 screens alike. Texts
+// that stretch with their parent keep their box. The designer's sizes are remembered the first time, so
+// applying twice never compounds. Main thread only.
 #pragma once
 
 #include "engine/core/component.h"

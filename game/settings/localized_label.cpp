@@ -16,7 +16,9 @@ void LocalizedLabel::refresh() {
   if (key.empty()) return;
   engine::Text* text = label.get();
   if (!text) text = getComponent<engine::Text>();
-  if (text) text->setText(engine::Localization::text(key));
+  if (!text) return;
+  text->setText(engine::Localization::text(key));
+  text->textKey = key;
 }
 
 void LocalizedLabel::reflect(engine::TypeBuilder<LocalizedLabel>& t) {
