@@ -43,6 +43,12 @@ void TextSize::Apply() {
   }
 }
 
+void TextSize::adoptCopies(const std::vector<Text*>& original, const std::vector<Text*>& copy) {
+  for (size_t i = 0; i < original.size() && i < copy.size(); ++i)
+    if (auto it = bases_.find(original[i]->instanceId()); it != bases_.end())
+      bases_.insert_or_assign(copy[i]->instanceId(), it->second);
+}
+
 void TextSize::applyTo(Text& text, const Base& base, float scale) {
   text.fontSize = std::max(1, Mathf::roundToInt(static_cast<float>(base.fontSize) * scale));
   text.maxSize = std::max(1, Mathf::roundToInt(static_cast<float>(base.maxSize) * scale));

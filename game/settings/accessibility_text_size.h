@@ -15,6 +15,7 @@
 #include "engine/math/vector2.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 class Text;
@@ -34,6 +35,10 @@ class TextSize : public engine::Behaviour {
   // From the panel: stores the choice (100/125/150, the nearest) and applies it.
   void SetPercent(int percent);
   float scaleNow() const;
+  // A copy made from an object this already sized (rows built from a template) carries the
+  // grown sizes; this hands it the original's designer sizes, so the next Apply does not grow
+  // it a second time. `original` and `copy` are the same objects' texts, in the same order.
+  void adoptCopies(const std::vector<engine::Text*>& original, const std::vector<engine::Text*>& copy);
 
  private:
   struct Base {

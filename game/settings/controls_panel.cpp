@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/player/look_components.h"
+#include "game/settings/accessibility_text_size.h"
 #include "game/settings/control_bindings.h"
 #include "game/settings/localized_label.h"
 
@@ -67,10 +68,14 @@ void ControlsPanel::buildRows() {
   engine::GameObject* parent = rowParent.get();
   if (built_ || !templ || !parent) return;
   built_ = true;
+  const std::vector<engine::Text*> originals = templ->getComponentsInChildren<engine::Text>(true);
   int index = 0;
   for (const ControlAction& action : ControlBindings::actions()) {
     engine::GameObject* row = engine::instantiate(*templ, &parent->transform());
     row->setName(std::string(action.id));
+    // The template may already be sized for large text; the row keeps its designer sizes.
+    const std::vector<engine::Text*> copies = row->getComponentsInChildren<engine::Text>(true);
+    for (TextSize* size : engine::findObjectsOfType<TextSize>(true)) size->adoptCopies(originals, copies);
     row->setActive(true);
     if (auto* rt = row->getComponent<engine::RectTransform>()) {
       const int column = rowsPerColumn > 0 ? index / rowsPerColumn : 0;

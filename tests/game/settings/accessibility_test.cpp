@@ -1,5 +1,6 @@
 // The HUD's accessibility pieces in a headless world: captions for sounds out of sight, the
-// button hints following the device in use, and the phone HUD at 150 % text on 16:9 and 20:9.
+// button hints following the device in use, the phone HUD at 150 % text on 16:9 and 20:9, and
+// rows copied from an already sized template.
 #include "game/settings/accessibility_captions.h"
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include "engine/ui/virtual_button.h"
 #include "game/game_types.h"
 #include "game/settings/accessibility_settings.h"
+#include "game/settings/accessibility_text_size.h"
 #include "game/settings/button_hint.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +207,35 @@ TEST(TextSize, ThePhoneHudAt150PercentKeepsEveryTextAndControlOnA16By9AndA20By9S
     EXPECT_EQ(ammo->fontSize, 69) << "46 × 1.5";
     expectHudOnScreen(g.world, w, h);
   }
+}
+
+// The controls tab builds its rows from a hidden template when it is first shown; by then the
+// template may already be sized for large text, and the copies must not be grown again.
+TEST(TextSize, RowsCopiedFromAnAlreadySizedTemplateGrowOnceAndGoBackToTheirDesignerSize) {
+  GameWorld g;
+  AccessibilitySettings::setTextSizePercent(150);
+  ASSERT_TRUE(g.world.loadSceneJson(R"({"objects": [
+    {"name": "Sizer", "components": [{"type": "TextSize"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"prefab": "prefabs/ui/options_controls.json", "id": "controls", "active": false}]}]})"));
+  g.world.step(2);  // the template is sized while the tab is still closed
+  Transform* tab = g.world.find("Canvas")->transform().find("ControlsPanel");
+  ASSERT_NE(tab, nullptr);
+  GameObject* panel = &tab->gameObject();
+  panel->setActive(true);
+  g.world.step(2);  // the rows are built
+  TextSize* sizer = g.world.find("Sizer")->getComponent<TextSize>();
+  auto fontOf = [&](const char* path) {
+    Transform* t = panel->transform().find(path);
+    return t ? t->gameObject().getComponent<Text>()->fontSize : -1;
+  };
+  for (int percent : {150, 125, 100}) {
+    SCOPED_TRACE(percent);
+    sizer->SetPercent(percent);
+    EXPECT_EQ(fontOf("Rows/Sniper/Label"), 24 * percent / 100);
+    EXPECT_EQ(fontOf("Rows/Fire/Key/Text"), (22 * percent + 50) / 100);
+  }
+  AccessibilitySettings::setTextSizePercent(100);
 }
 
 }  // namespace

@@ -169,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Content, TextFit,
                          ::testing::Values(ContentCase{"LevelHud", kLevelHud, false},
                                            ContentCase{"PhoneLevelHud", kLevelHud, true}),
                          [](const auto& info) { return std::string(info.param.what); });
-// The main menu's options window (the controls tab's key cells, the panel buttons) does not fit
-// yet at 150 %; run with --gtest_also_run_disabled_tests to see the list.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Menu, TextFit, ::testing::Values(ContentCase{"MainMenu", "Start", false}),
+// The main menu with its options window (every tab), the accessibility window and the
+// no-save message.
+INSTANTIATE_TEST_SUITE_P(Menu, TextFit, ::testing::Values(ContentCase{"MainMenu", "Start", false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
