@@ -1,6 +1,6 @@
 // TextSize: makes every text of the scene 100, 125 or 150 % of the size its designer gave it
 // ("TextSize" in the preference store). It sits in the HUD's accessibility prefab (levels) and
-// in the accessibility options panel (menus), and applies the stored size when the scene
+// on the main menu's Settings object (one per scene), and applies the stored size when the scene
 // starts and again when the panel changes it (Apply).
 //
 // A text in a box of fixed size gets a box grown by the same factor, so a longer label does
