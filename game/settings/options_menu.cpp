@@ -6,6 +6,8 @@
 #include "engine/ui/graphic.h"
 #include "game/settings/control_bindings.h"
 
+#include <algorithm>
+
 void OptionsMenu::start() {
   if (openAtStart)
     Open();
@@ -44,8 +46,16 @@ void OptionsMenu::ShowTab(int index) {
   for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
     engine::Button* tab = tabs[i].get();
     if (!tab) continue;
-    tab->normalColor =
+    // The tab's colour is its tint (its image is white), so hover and press get shades of that
+    // colour: the near-white default hover would turn a hovered tab white under its white label.
+    const engine::Color c =
         i == index ? engine::Color{0.85f, 0.0f, 0.24f, 1.0f} : engine::Color{0.22f, 0.23f, 0.27f, 1.0f};
+    auto shade = [&c](float f) {
+      return engine::Color{std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a};
+    };
+    tab->normalColor = c;
+    tab->highlightedColor = i == index ? shade(1.12f) : shade(1.5f);
+    tab->pressedColor = shade(0.8f);
     tab->refreshTint();
   }
 }
