@@ -11,6 +11,7 @@
 #include "engine/platform/screen.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -163,6 +164,35 @@ TEST_P(TextFit, EveryLabelShowsAllItsTextInsideItsBoxAndNothingOverlapsInEveryLa
     }
   EXPECT_GT(checked, 13 * 20);
   Localization::reset();
+}
+
+// A dropdown without a caption draws an empty box (and its open list has no font to draw in):
+// every dropdown, panels opened, shows the option it holds.
+TEST_P(TextFit, EveryDropdownShowsTheOptionItHolds) {
+  const ContentCase& c = GetParam();
+  engine::testing::World world;
+  Screen::resetHeadless(kWidth, kHeight);
+  engine::testing::World::registerTypes(&registerGameTypes);
+  ApplicationConfig config;
+  config.headless = true;
+  config.mobile = c.mobile;
+  Application::configure(config);
+  if (std::string(c.scene).starts_with("{"))
+    ASSERT_TRUE(world.loadSceneJson(c.scene));
+  else
+    ASSERT_TRUE(world.loadScene(c.scene));
+  world.step(2);
+  for (RectTransform* rt : world.engine().findObjectsOfType<RectTransform>(true))
+    if (!rt->gameObject().activeSelf() && rt->gameObject().name().find("Template") == std::string::npos)
+      rt->gameObject().setActive(true);
+  world.step(2);
+  for (Dropdown* d : world.engine().findObjectsOfType<Dropdown>()) {
+    SCOPED_TRACE(pathOf(d->gameObject()));
+    ASSERT_NE(d->captionText.get(), nullptr) << "the dropdown has no caption to show its choice in";
+    ASSERT_FALSE(d->options.empty());
+    d->refreshShownValue();
+    EXPECT_EQ(d->captionText->text, d->options[static_cast<size_t>(d->value())].text);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, TextFit,
