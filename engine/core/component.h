@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -53,6 +54,9 @@ class Component : public Object {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  // Its object goes back into an object pool (after onDisable): put whatever it changed at run
+  // time back to how a new copy starts, so the next life does not see the last one.
+  virtual void resetForReuse() {}
 
   // No fields of its own (the enabled flag is read by the loader itself).
   static constexpr const char* kTypeName = "Component";
@@ -124,12 +128,44 @@ class Behaviour : public Component {
   template <class T>
   friend void detail::noteBehaviourCalls(Component* c);
   void scheduleInvoke(std::string key, std::function<void()> call, float delay, float period);
+  // The key of a member function: '#' and the pointer's bytes. A pointer with no `this`
+  // adjustment (the usual case: a code word, then a zero adjustment word) keeps its code word
+  // alone, so the key fits a string's inline buffer and scheduling a call allocates nothing.
   template <class M>
   static std::string methodKey(M method) {
-    std::string key(sizeof(M) + 1, '\0');
+    unsigned char bytes[sizeof(M)];
+    std::memcpy(bytes, &method, sizeof(M));
+    size_t used = sizeof(M);
+    if constexpr (sizeof(M) == 2 * sizeof(void*)) {
+      bool adjusted = false;
+      for (size_t i = sizeof(void*); i < sizeof(M); ++i) adjusted = adjusted || bytes[i] != 0;
+      if (!adjusted) used = sizeof(void*);
+    }
+    std::string key(used + 1, '\0');
     key[0] = '#';
-    std::memcpy(key.data() + 1, &method, sizeof(M));
+    std::memcpy(key.data() + 1, bytes, used);
     return key;
+  }
+  // `(self->*method)()` as a std::function. The function keeps a callable of two words inline;
+  // the object and a member pointer are three, so a pointer without adjustment travels as its
+  // code word and is put back together when called (no allocation per scheduled call).
+  template <class T>
+  static std::function<void()> boundCall(T* self, void (T::*method)()) {
+    using Method = void (T::*)();
+    if constexpr (sizeof(Method) == 2 * sizeof(uintptr_t)) {
+      uintptr_t words[2];
+      std::memcpy(words, &method, sizeof(Method));
+      if (words[1] == 0) {
+        const uintptr_t code = words[0];
+        return [self, code] {
+          const uintptr_t parts[2] = {code, 0};
+          Method m;
+          std::memcpy(&m, parts, sizeof(Method));
+          (self->*m)();
+        };
+      }
+    }
+    return [self, method] { (self->*method)(); };
   }
 
   bool started_ = false;
@@ -171,16 +207,12 @@ void noteBehaviourCalls(Component* c) {
 
 template <class T>
 void Behaviour::invoke(void (T::*method)(), float delay) {
-  T* self = static_cast<T*>(this);
-  scheduleInvoke(
-      methodKey(method), [self, method] { (self->*method)(); }, delay, -1.0f);
+  scheduleInvoke(methodKey(method), boundCall(static_cast<T*>(this), method), delay, -1.0f);
 }
 
 template <class T>
 void Behaviour::invokeRepeating(void (T::*method)(), float firstDelay, float period) {
-  T* self = static_cast<T*>(this);
-  scheduleInvoke(
-      methodKey(method), [self, method] { (self->*method)(); }, firstDelay, period);
+  scheduleInvoke(methodKey(method), boundCall(static_cast<T*>(this), method), firstDelay, period);
 }
 
 template <class T>

@@ -24,6 +24,10 @@ Engine::Engine(EngineConfig config) : config_(config), context_(std::make_unique
   active_ = std::make_unique<Scene>("Untitled", "", -1);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", "", -1);
   templates_ = std::make_unique<Scene>("Templates", "", -1);
+  // Room for a fight's worth of scheduled calls and timed removals (attack timers, bursts),
+  // so the first busy moments of a level do not grow these lists mid-frame.
+  invokes_.reserve(kReservedSchedule);
+  pendingDestroys_.reserve(kReservedSchedule);
 }
 
 Engine::~Engine() {

@@ -172,6 +172,10 @@ class Engine {
   void refreshComponent(Component& c);
   void componentAdded(Component& c);
 
+  // Switches a pooled copy off and clears its last life (routines, scheduled calls, due
+  // destructions, started flags; each component's resetForReuse). Used by ObjectPool.
+  void parkPooled(GameObject& root);
+
  private:
   struct Invoke {
     uint64_t id;
@@ -182,6 +186,7 @@ class Engine {
     float period;
     bool cancelled = false;
   };
+  static constexpr size_t kReservedSchedule = 64;
   struct PendingDestroy {
     ObjectHandle object;
     double due;
@@ -242,6 +247,7 @@ class Engine {
   std::vector<std::pair<int, Behaviour*>> pendingListAdds_;
   std::vector<ObjectHandle> startQueue_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  std::vector<std::unique_ptr<RoutineTask>> spareTasks_;  // ended, kept for the next routine
   uint64_t nextTaskId_ = 1;
   std::vector<Invoke> invokes_;
   uint64_t nextInvokeId_ = 1;

@@ -4,6 +4,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/object_pool.h"
 
 #include <algorithm>
 
@@ -131,6 +132,10 @@ void Engine::callOnDestroy(GameObject& root) {
 
 void Engine::destroyGameObjectNow(GameObject& go) {
   if (go.removing_) return;
+  if (go.pool_) {  // a pooled copy goes back to its pool instead
+    go.pool_->takeBack(go);
+    return;
+  }
   forSubtree(go, [](GameObject& g) { g.removing_ = true; });
   markDestroying(go);
   disableForDestroy(go);
@@ -145,6 +150,39 @@ void Engine::destroyGameObjectNow(GameObject& go) {
     roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
   }
   freeGameObject(&go);
+}
+
+void Engine::parkPooled(GameObject& root) {
+  CurrentScope current(this);
+  root.setActive(false);  // onDisable; routines stop
+  forSubtree(root, [this](GameObject& g) {
+    g.destroyPending_ = false;
+    for (auto& c : g.components_) {
+      Component* raw = c.get();
+      if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        stopAllRoutines(*b);
+        cancelInvoke(*b, {});
+        // Out of every call list, so it starts again (and joins them again) in its next life.
+        removeBehaviour(*b);
+        b->started_ = false;
+      }
+      guarded(raw, "resetForReuse", [raw] { raw->resetForReuse(); });
+    }
+  });
+  // A destruction still due from the last life (a burst's timed removal after its particles
+  // already ended it) must not cut the next life short.
+  for (PendingDestroy& pd : pendingDestroys_) {
+    Object* o = Object::resolve(pd.object);
+    if (!o) continue;
+    const GameObject* g = dynamic_cast<GameObject*>(o);
+    if (!g)
+      if (auto* c = dynamic_cast<Component*>(o)) g = c->gameObject_;
+    for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+      if (&t->gameObject() == &root) {
+        pd.object = {};
+        break;
+      }
+  }
 }
 
 void Engine::freeGameObject(GameObject* go) {

@@ -12,7 +12,15 @@ Behaviour::RoutineId Engine::startRoutine(Behaviour& owner, Routine routine) {
   }
   Routine::Handle h = routine.release();
   if (!h) return {};
-  auto task = std::make_unique<RoutineTask>();
+  // Tasks of ended routines are kept for the next one: a routine per hit allocates no task.
+  std::unique_ptr<RoutineTask> task;
+  if (!spareTasks_.empty()) {
+    task = std::move(spareTasks_.back());
+    spareTasks_.pop_back();
+    *task = RoutineTask{};
+  } else {
+    task = std::make_unique<RoutineTask>();
+  }
   task->id = nextTaskId_++;
   task->owner = &owner;
   task->top = h;
@@ -20,6 +28,9 @@ Behaviour::RoutineId Engine::startRoutine(Behaviour& owner, Routine routine) {
   h.promise().task = task.get();
   RoutineTask* raw = task.get();
   tasks_.push_back(std::move(task));
+  // Every task made is live or spare, and never more are made than were live at once: this
+  // room keeps the spare list from growing when routines end.
+  if (spareTasks_.capacity() < tasks_.capacity()) spareTasks_.reserve(tasks_.capacity());
   uint64_t id = raw->id;
   resumeTask(*raw);
   return {id};
@@ -80,7 +91,14 @@ void Engine::runRoutines() {
     }
     if (ready) resumeTask(*t);
   }
-  std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return !t->top && !t->running; });
+  size_t kept = 0;
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (!tasks_[i]->top && !tasks_[i]->running)
+      spareTasks_.push_back(std::move(tasks_[i]));
+    else
+      tasks_[kept++] = std::move(tasks_[i]);
+  }
+  tasks_.resize(kept);
 }
 
 void Engine::stopRoutine(Behaviour& owner, Behaviour::RoutineId id) {

@@ -10,6 +10,7 @@ class Transform;
 class Scene;
 class SceneManager;
 class Engine;
+class ObjectPool;
 class Routine;
 struct TypeInfo;
 template <class T>

@@ -85,6 +85,7 @@ class GameObject : public Object {
   friend class Engine;
   friend class Transform;
   friend class Component;
+  friend class ObjectPool;
   GameObject();
   Component* attach(std::unique_ptr<Component> c);
   void updateActiveInHierarchy(bool parentActive);
@@ -103,7 +104,8 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
-  size_t storeIndex_ = 0;  // position in the engine's object store
+  size_t storeIndex_ = 0;       // position in the engine's object store
+  ObjectPool* pool_ = nullptr;  // set on a pooled copy's root: destroying it parks it there
 };
 
 }  // namespace engine

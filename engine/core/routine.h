@@ -15,6 +15,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -24,12 +25,24 @@ namespace engine {
 
 struct RoutineTask;
 
+namespace routine_detail {
+// Coroutine frames come from free lists of a few block sizes that keep their memory (one set
+// per thread), so a routine started every hit or every shot allocates only the first times.
+void* allocateFrame(std::size_t size);
+void freeFrame(void* frame, std::size_t size) noexcept;
+}  // namespace routine_detail
+
 class Routine {
  public:
   struct promise_type {
     RoutineTask* task = nullptr;
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
     std::exception_ptr exception;
+
+    static void* operator new(std::size_t size) { return routine_detail::allocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      routine_detail::freeFrame(frame, size);
+    }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -37,6 +37,13 @@ void Rigidbody::onDisable() {
   if (proxy_ && world_) world_->impl().removeBody(*this);
 }
 
+void Rigidbody::resetForReuse() {
+  pending_ = {};
+  initialVelocity_ = {};
+  initialAngularVelocity_ = {};
+  hasInitialVelocity_ = false;
+}
+
 void Rigidbody::setFreezeRotation(bool freeze) {
   if (freeze)
     constraints |= RigidbodyConstraints::kFreezeRotation;

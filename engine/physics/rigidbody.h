@@ -84,6 +84,8 @@ class Rigidbody : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  // Back in a pool: no forces waiting, at rest when it joins the world again.
+  void resetForReuse() override;
   static constexpr const char* kTypeName = "Rigidbody";
   static void reflect(TypeBuilder<Rigidbody>& t);
 

@@ -73,6 +73,16 @@ void ParticleSystem::clear() {
 
 void ParticleSystem::onDestroy() { clear(); }
 
+void ParticleSystem::resetForReuse() {
+  stopAndClear();
+  // Room for every particle it may hold, so its next lives never grow the list.
+  particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+  stopActionDone_ = false;
+  elapsed_ = 0.0f;
+  emitAccumulator_ = 0.0f;
+  nextBurst_ = 0;
+}
+
 // Also here: an engine torn down without destroying its objects must not shrink the budget.
 ParticleSystem::~ParticleSystem() { clear(); }
 

@@ -87,6 +87,9 @@ class ParticleSystem : public Renderer {
   void start() override;
   void update() override;
   void onDestroy() override;
+  // Back in a pool: no particles, not playing, the stop action armed again; start() plays it
+  // afresh (when playOnAwake) in the object's next life.
+  void resetForReuse() override;
   bool worldBounds(Aabb& out) const override;
   void appendGeometry(const RenderView& view, std::vector<Vertex>& verts,
                       std::vector<uint32_t>& indices) const override;

@@ -3,10 +3,12 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object_pool.h"
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "game/enemies/mini_hollow_projectile.h"
 
 void EnemyAI::awake() {
   if (engine::GameObject* target = engine::findGameObject(kPlayerObjectName)) {
@@ -16,6 +18,11 @@ void EnemyAI::awake() {
                          name(), kPlayerObjectName);
   }
   agent = getComponent<engine::NavMeshAgent>();
+  // The shots of a fight come from a pool filled now, so throwing one allocates nothing.
+  if (const engine::GameObject* tmpl = projectile.get()) {
+    engine::prewarmPool(*tmpl, kPooledShots);
+    if (const auto* ball = tmpl->getComponent<MiniHollowProjectile>()) ball->prewarmEffects(kPooledShots);
+  }
 }
 
 void EnemyAI::update() {
@@ -68,7 +75,7 @@ void EnemyAI::AttackPlayer() {
   if (tmpl && muzzle) {
     const engine::Vector3 origin = muzzle->position();
     const engine::Quaternion noRotation = engine::Quaternion::identity();
-    if (engine::GameObject* shot = engine::instantiate(*tmpl, origin, noRotation)) {
+    if (engine::GameObject* shot = engine::spawnPooled(*tmpl, origin, noRotation)) {
       if (auto* body = shot->getComponent<engine::Rigidbody>()) {
         body->addForce(launchDirection(origin) * kProjectileImpulse, engine::ForceMode::Impulse);
       } else {

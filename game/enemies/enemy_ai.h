@@ -14,6 +14,9 @@
 // The patrol, chase and attack bools of its animator are only ever set true; the controller's
 // transitions decide what plays.
 //
+// Projectiles come from a pool of copies of `projectile` (engine/core/object_pool.h) that each
+// enemy tops up in awake(), so a fight does not allocate a shot per throw.
+//
 // Lifecycle: at creation it takes the NavMeshAgent on its object and the transform of the
 // scene object named "Enemy Detector" as the player. Driven by update(); attacks unlock through
 // a scheduled ResetAttack. Main thread only.
@@ -23,6 +26,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "engine/math/vector3.h"
+
+#include <cstddef>
 
 namespace engine {
 class Animator;
@@ -39,6 +44,9 @@ class EnemyAI : public engine::Behaviour {
   static constexpr float kWalkPointReached = 1.0f;    // metres, straight line
   static constexpr float kGroundProbe = 2.0f;         // metres below a patrol point
   static constexpr float kRemovalDelay = 4.0f;        // seconds after the fatal hit
+  // Shots (and bursts of each kind) each enemy adds to the shared pools at level start: a ball
+  // lives up to about 6 s (its trail's stop action) and one is thrown every 1.5 s or more.
+  static constexpr size_t kPooledShots = 4;
 
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Transform> player;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/object_pool.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -14,6 +15,9 @@
 #include <algorithm>
 
 void MiniHollowProjectile::start() {
+  // A pooled ball starts here again in each life: nothing of the last flight carries over.
+  stillFor_ = 0.0f;
+  fading_ = -1.0f;
   fullScale_ = transform().localScale();
   launchedFrom_ = transform().position();
   // Born inside the player's body: no contact will begin, so this is the strike.
@@ -85,8 +89,21 @@ void MiniHollowProjectile::burst(const engine::Ref<engine::GameObject>& effect, 
   engine::GameObject* tmpl = effect.get();
   if (!tmpl) return;
   if (engine::GameObject* copy =
-          engine::instantiate(*tmpl, transform().position(), engine::Quaternion::identity()))
+          engine::spawnPooled(*tmpl, transform().position(), engine::Quaternion::identity()))
     engine::destroy(copy, lifetime);
+}
+
+void MiniHollowProjectile::prewarmEffects(size_t count) const {
+  const engine::GameObject* done[4] = {};
+  size_t n = 0;
+  for (const engine::Ref<engine::GameObject>* effect :
+       {&impactEffect, &wallEffect, &woodenEffect, &barrelEffect}) {
+    const engine::GameObject* tmpl = effect->get();
+    if (!tmpl || std::find(done, done + n, tmpl) != done + n)
+      continue;  // one prefab often serves several tags
+    done[n++] = tmpl;
+    engine::prewarmPool(*tmpl, count);
+  }
 }
 
 void MiniHollowProjectile::reflect(engine::TypeBuilder<MiniHollowProjectile>& t) {

@@ -11,6 +11,9 @@
 // any body; once it has settled (slower than restSpeed) for restTime it shrinks away over fadeTime and is
 // removed, so missed balls do not pile up in the corridors.
 //
+// The ball and its bursts come from object pools (engine/core/object_pool.h): removing one
+// parks it for the next shot, and start() begins each flight afresh.
+//
 // playerManager is set per scene object; a projectile made from a template (which cannot point
 // into the scene) uses the level's PlayerManager.Instance. Main thread only.
 #pragma once
@@ -19,6 +22,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "engine/math/vector3.h"
+
+#include <cstddef>
 
 namespace engine {
 class GameObject;
@@ -43,6 +48,9 @@ class MiniHollowProjectile : public engine::Behaviour {
   void start() override;
   void update() override;
   void onCollisionEnter(const engine::Collision& collision) override;
+  // Fills the pools of this ball's bursts with `count` more copies each (called on the template
+  // by the enemy that throws it, at level start).
+  void prewarmEffects(size_t count) const;
 
   static constexpr const char* kTypeName = "MiniHollowProjectile";
   static void reflect(engine::TypeBuilder<MiniHollowProjectile>& t);

@@ -5,10 +5,10 @@
 //
 // In these frames the enemies patrol, chase and face the player, the HUD refreshes its labels,
 // the health bar regenerates, the physics steps and the interface takes pointers, but the
-// enemies hold their fire: a shot instantiates a projectile and its burst, and making objects
-// allocates by nature (until projectiles are pooled). The disabled test below prints the
-// figure with the enemies firing (run with --gtest_also_run_disabled_tests).
+// enemies hold their fire. The second test lets them fire: shots and bursts come from object
+// pools filled at level start, and it checks what a shot still allocates.
 #include "engine/core/engine.h"
+#include "engine/core/object_pool.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "engine/testing/allocation_counter.h"
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 using engine::testing::AllocationCounter;
 using engine::testing::AllocationOwner;
@@ -66,15 +67,34 @@ TEST(SteadyFrameAllocations, AHeadlessFrameOfTheFirstLevelAllocatesNothing) {
   EXPECT_EQ(counter.count(), 0u) << counter.report(AllocationOwner::Ours, 12);
 }
 
-TEST(SteadyFrameAllocations, DISABLED_FigureWithTheEnemiesFiring) {
+// With the enemies firing, the shots, their bursts, the player's hit flash and the enemies'
+// attack timers make nothing new once the pools are warm: no object copied, no coroutine frame
+// or routine task, no scheduled call, no particle list grown. What is left is the physics
+// module registering a parked ball's body and colliders again and reporting its contacts
+// (about 15 allocations a shot); the figure and those call sites are printed.
+TEST(SteadyFrameAllocations, AFightOfTheFirstLevelMakesNoObjectsRoutinesOrScheduledCalls) {
   registerTypes();
   engine::testing::World w;
   loadFirstLevel(w);
+  std::vector<EnemyAI*> enemies = w.engine().findObjectsOfType<EnemyAI>();
+  ASSERT_FALSE(enemies.empty());
+  const engine::GameObject* shotPrefab = enemies.front()->projectile.get();
+  ASSERT_NE(shotPrefab, nullptr);
+  engine::ObjectPool& shots = w.engine().context().get<engine::ObjectPools>().of(*shotPrefab);
   w.step(kSettleFrames);
+  const size_t shotsBefore = shots.spawnCount();
+
   AllocationCounter counter;
   counter.start();
   w.step(kCountedFrames);
   counter.stop();
+
+  ASSERT_EQ(w.engine().activeScene().name(), "Level1") << "the level did not stay steady";
+  EXPECT_GE(shots.spawnCount(), shotsBefore + 3) << "the enemies did not fire in the counted frames";
   printFigure("headless (enemies firing)", counter);
-  std::fputs(counter.report(AllocationOwner::Ours, 6).c_str(), stdout);
+  const std::string report = counter.report(AllocationOwner::Ours, 40);
+  std::fputs(report.c_str(), stdout);
+  for (const char* site : {"Engine::instantiate", "cloneTree", "routine_detail", "Engine::startRoutine",
+                           "scheduleInvoke", "boundCall", "methodKey", "ParticleSystem::spawn"})
+    EXPECT_EQ(report.find(site), std::string::npos) << "a shot allocates in " << site;
 }

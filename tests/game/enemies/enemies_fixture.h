@@ -31,6 +31,11 @@ class EnemiesWorld {
   std::vector<T*> all() const {
     return world_.engine().findObjectsOfType<T>(true);
   }
+  // Only those in play: copies parked in an object pool are inactive and left out.
+  template <class T>
+  std::vector<T*> active() const {
+    return world_.engine().findObjectsOfType<T>(false);
+  }
 
  private:
   mutable engine::testing::World world_;

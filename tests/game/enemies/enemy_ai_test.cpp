@@ -52,7 +52,7 @@ struct AiWorld {
   EnemyAI& ai() { return *w.find("Enemy")->getComponent<EnemyAI>(); }
   Animator& animator() { return *w.find("Enemy")->getComponent<Animator>(); }
   NavMeshAgent& agent() { return *w.find("Enemy")->getComponent<NavMeshAgent>(); }
-  size_t projectiles() { return w.all<MiniHollowProjectile>().size(); }
+  size_t projectiles() { return w.active<MiniHollowProjectile>().size(); }
 };
 
 void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
@@ -197,7 +197,7 @@ TEST(EnemyAI, LaunchesOneProjectilePerAttackPeriodTowardThePlayersChest) {
   AiWorld a(s);
   a.w.step();
   ASSERT_EQ(a.projectiles(), 1u);
-  MiniHollowProjectile* first = a.w.all<MiniHollowProjectile>()[0];
+  MiniHollowProjectile* first = a.w.active<MiniHollowProjectile>()[0];
   expectNear(first->transform().position(), a.w.find("Enemy/Muzzle")->transform().position());
   EXPECT_NEAR(Quaternion::angle(first->transform().rotation(), Quaternion::identity()), 0.0f, 1e-3f);
   a.w.step(3);
