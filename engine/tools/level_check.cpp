@@ -115,13 +115,8 @@ int spawnerCount(const GameObject& go, const std::vector<LevelCheckSpawner>& spa
 int spawnCount(const GameObject& go, const std::vector<std::string>& fields) {
   for (const auto& c : go.components()) {
     if (!c) continue;
-    const TypeInfo* t = TypeRegistry::instance().typeOf(*c);
-    if (!t) continue;
-    for (const std::string& name : fields) {
-      const FieldInfo* f = t->findField(name);
-      if (f && f->type && f->type->kind == FieldKind::Int)
-        return *static_cast<const int*>(f->address(c.get()));
-    }
+    for (const std::string& name : fields)
+      if (const int* count = intField(*c, name)) return *count;
   }
   return 1;
 }

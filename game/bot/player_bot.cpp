@@ -158,9 +158,9 @@ void PlayerBot::lateUpdate() {
   if (checkEnd()) return;
   if (!manager_) return;  // between scenes
   // Counted here, before the dead-or-playing split, so the blow that kills counts too.
-  if (manager_->currentPlayerHealth < lastDamageHealth_)
-    damageTaken_ += lastDamageHealth_ - manager_->currentPlayerHealth;
-  lastDamageHealth_ = manager_->currentPlayerHealth;
+  lostThisFrame_ = std::max(0.0f, lastHealth_ - manager_->currentPlayerHealth);
+  damageTaken_ += lostThisFrame_;
+  lastHealth_ = manager_->currentPlayerHealth;
   if (PlayerManager::isGameOver) {
     whileDead();
     return;
@@ -193,7 +193,7 @@ void PlayerBot::enterLevel(PlayerManager& manager) {
   stuckCount_ = 0;
   lastPlan_ = -100.0f;
   goalName_.clear();
-  lastHealth_ = lastDamageHealth_ = manager.currentPlayerHealth;
+  lastHealth_ = manager.currentPlayerHealth;
   releaseAll();
 }
 
@@ -286,11 +286,10 @@ void PlayerBot::play() {
   const float now = gameTime;
 
   // Hits are felt even when their source is out of sight.
-  if (manager.currentPlayerHealth < lastHealth_ - 0.5f) {
+  if (lostThisFrame_ > 0.5f) {
     if (now - lastFoeTime_ > 1.0f && now - hurtAt_ > 2.5f) backYaw_ = bot::yawOf(body.forward()) + 180.0f;
     hurtAt_ = now;
   }
-  lastHealth_ = manager.currentPlayerHealth;
 
   look(camPos);
   for (auto* sw : engine::findObjectsOfType<DoorTriggerOpen>())

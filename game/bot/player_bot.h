@@ -137,7 +137,7 @@ class PlayerBot : public engine::Behaviour {
   engine::Vector3 lastFoeAim_;
   float lastFoeTime_ = -100.0f;
   float lastHealth_ = 0.0f;
-  float lastDamageHealth_ = 0.0f;
+  float lostThisFrame_ = 0.0f;
   float damageTaken_ = 0.0f;  // health lost over the whole run, deaths included
   float hurtAt_ = -100.0f;
   float backYaw_ = 0.0f;

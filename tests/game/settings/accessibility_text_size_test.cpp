@@ -78,32 +78,44 @@ Rect inkOf(const TextLayout& layout, const UiPlacement& p) {
   return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
-class TextFit : public ::testing::TestWithParam<ContentCase> {};
+class TextFit : public ::testing::TestWithParam<ContentCase> {
+ protected:
+  // The case's scene on a 1280 x 720 headless screen (phone or desktop), two frames in.
+  void load(engine::testing::World& world) {
+    const ContentCase& c = GetParam();
+    Screen::resetHeadless(kWidth, kHeight);
+    engine::testing::World::registerTypes(&registerGameTypes);
+    ApplicationConfig config;
+    config.headless = true;
+    config.mobile = c.mobile;
+    Application::configure(config);
+    if (std::string(c.scene).starts_with("{"))
+      ASSERT_TRUE(world.loadSceneJson(c.scene));
+    else
+      ASSERT_TRUE(world.loadScene(c.scene));
+    world.step(2);
+  }
+  // Switches on every closed panel (and the options tabs) but templates; returns them.
+  static std::set<const GameObject*> openClosedPanels(engine::testing::World& world) {
+    std::set<const GameObject*> opened;
+    for (RectTransform* rt : world.engine().findObjectsOfType<RectTransform>(true)) {
+      GameObject& go = rt->gameObject();
+      if (go.activeSelf() || go.name().find("Template") != std::string::npos) continue;
+      go.setActive(true);
+      opened.insert(&go);
+    }
+    return opened;
+  }
+};
 
 TEST_P(TextFit, EveryLabelShowsAllItsTextInsideItsBoxAndNothingOverlapsInEveryLanguageAt150Percent) {
-  const ContentCase& c = GetParam();
   engine::testing::World world;
-  Screen::resetHeadless(kWidth, kHeight);
-  engine::testing::World::registerTypes(&registerGameTypes);
-  ApplicationConfig config;
-  config.headless = true;
-  config.mobile = c.mobile;
-  Application::configure(config);
   AccessibilitySettings::setTextSizePercent(150);
-  if (std::string(c.scene).starts_with("{"))
-    ASSERT_TRUE(world.loadSceneJson(c.scene));
-  else
-    ASSERT_TRUE(world.loadScene(c.scene));
-  world.step(2);
+  load(world);
+  if (HasFatalFailure()) return;
 
   // Open every closed panel (and the options tabs), then let TextSize size what appeared.
-  std::set<const GameObject*> opened;
-  for (RectTransform* rt : world.engine().findObjectsOfType<RectTransform>(true)) {
-    GameObject& go = rt->gameObject();
-    if (go.activeSelf() || go.name().find("Template") != std::string::npos) continue;
-    go.setActive(true);
-    opened.insert(&go);
-  }
+  const std::set<const GameObject*> opened = openClosedPanels(world);
   for (TextSize* size : world.engine().findObjectsOfType<TextSize>()) size->Apply();
 
   int checked = 0;
@@ -169,22 +181,10 @@ TEST_P(TextFit, EveryLabelShowsAllItsTextInsideItsBoxAndNothingOverlapsInEveryLa
 // A dropdown without a caption draws an empty box (and its open list has no font to draw in):
 // every dropdown, panels opened, shows the option it holds.
 TEST_P(TextFit, EveryDropdownShowsTheOptionItHolds) {
-  const ContentCase& c = GetParam();
   engine::testing::World world;
-  Screen::resetHeadless(kWidth, kHeight);
-  engine::testing::World::registerTypes(&registerGameTypes);
-  ApplicationConfig config;
-  config.headless = true;
-  config.mobile = c.mobile;
-  Application::configure(config);
-  if (std::string(c.scene).starts_with("{"))
-    ASSERT_TRUE(world.loadSceneJson(c.scene));
-  else
-    ASSERT_TRUE(world.loadScene(c.scene));
-  world.step(2);
-  for (RectTransform* rt : world.engine().findObjectsOfType<RectTransform>(true))
-    if (!rt->gameObject().activeSelf() && rt->gameObject().name().find("Template") == std::string::npos)
-      rt->gameObject().setActive(true);
+  load(world);
+  if (HasFatalFailure()) return;
+  openClosedPanels(world);
   world.step(2);
   for (Dropdown* d : world.engine().findObjectsOfType<Dropdown>()) {
     SCOPED_TRACE(pathOf(d->gameObject()));
